@@ -1,0 +1,29 @@
+#pragma once
+// The application context: the single value start-up builds once and moves into the application.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/acl/access_types.hpp"
+#include "host/app/asset_source.hpp"
+#include "host/app/config.hpp"
+#include "host/app/package_info.hpp"
+#include "runtime/rgba_image.hpp"
+#include "runtime/url.hpp"
+
+namespace kelto::host {
+
+struct AppContext {
+    Config config;
+    std::unique_ptr<AssetSource> assets;
+    runtime::RgbaImage default_window_icon;
+    std::optional<runtime::RgbaImage> app_icon;
+    PackageInfo package_info;
+    SecurityPattern pattern;
+    acl::AccessList access_list;
+    // Scripts that plug-ins want placed in every page.
+    std::vector<std::string> plugin_scripts;
+};
+
+}  // namespace kelto::host

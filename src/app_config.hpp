@@ -1,0 +1,17 @@
+#pragma once
+#include <expected>
+#include <string>
+
+#include "host/app/config.hpp"
+#include "host/app/package_info.hpp"
+#include "src/app_constants.hpp"
+
+namespace kelto::app {
+
+// The configuration record of this program. Plain construction: nothing is parsed here.
+host::Config make_config(const AppConstants& constants);
+
+// The package information; the version text must parse as a semantic version.
+std::expected<host::PackageInfo, std::string> make_package_info(const AppConstants& constants);
+
+}  // namespace kelto::app
