@@ -16,7 +16,8 @@ namespace kelto::host {
 
 struct AppContext {
     Config config;
-    std::unique_ptr<AssetSource> assets;
+    // Shared with answers still being produced on the worker pool.
+    std::shared_ptr<const AssetSource> assets;
     runtime::RgbaImage default_window_icon;
     std::optional<runtime::RgbaImage> app_icon;
     PackageInfo package_info;

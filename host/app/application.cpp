@@ -1,0 +1,213 @@
+#include "host/app/application.hpp"
+
+#include <cstdio>
+
+#include "host/plugins/builtin_families.hpp"
+#include "host/scheme/local_scheme.hpp"
+#include "host/scheme/local_scheme_dispatch.hpp"
+#include "host/scheme/webview_origin.hpp"
+#include "host/window/window_label.hpp"
+#include "host/window/window_url.hpp"
+#include "runtime/main_thread.hpp"
+#include "host/window/window_spec.hpp"
+#include "runtime/fatal.hpp"
+
+namespace kelto::host {
+namespace {
+
+const boost::json::value kNoSettings;
+
+}  // namespace
+
+Application::Application(platform::Platform& platform, AppContext context, AppBuilder builder)
+    : platform_(platform),
+      context_(std::move(context)),
+      builder_(std::move(builder)),
+      loop_(platform) {}
+
+Application::~Application() = default;
+
+std::expected<void, std::string> Application::register_builtin_families() {
+    auto settings_for = [this](std::string_view name) -> const boost::json::value& {
+        auto found = context_.config.plugins.find(name);
+        return found == context_.config.plugins.end() ? kNoSettings : found->second;
+    };
+    for (auto& family : make_builtin_families()) {
+        const auto& settings = settings_for(family->name());
+        if (auto done = plugins_.register_family(std::move(family), settings); !done) {
+            return done;
+        }
+    }
+    auto channel = make_channel_family();
+    const auto& channel_settings = settings_for(channel->name());
+    if (auto done = plugins_.register_family(std::move(channel), channel_settings); !done) {
+        return done;
+    }
+    return plugins_.initialize_all(settings_for);
+}
+
+void Application::raise(const RunEvent& event) {
+    plugins_.for_each([&](CommandFamily& family) { family.on_run_event(event); });
+    if (callback_) {
+        callback_(*this, event);
+    }
+}
+
+int Application::run(RunEventCallback callback) {
+    callback_ = std::move(callback);
+    const int code = loop_.run([this] { on_ready(); }, [this] { raise(run_event::MainEventsCleared{}); });
+    raise(run_event::Exit{});
+    resources_.clear();
+    for (auto& [label, record] : windows_) {
+        record->resources().clear();
+        record->webview_resources().clear();
+    }
+    return code;
+}
+
+void Application::on_ready() {
+    for (const auto& entry : context_.config.windows) {
+        if (!entry.create) {
+            continue;
+        }
+        if (auto created = create_window(entry); !created) {
+            std::fprintf(stderr, "Failed to setup app: %s\n", created.error().c_str());
+            runtime::exit_process(runtime::kFatalExitStatus);
+        }
+    }
+    raise(run_event::Ready{});
+}
+
+std::expected<void, std::string> Application::create_window(const WindowConfig& config) {
+    if (!runtime::is_process_main_thread()) {
+        return std::unexpected("windows can only be created on the main thread");
+    }
+    if (!is_valid_window_label(config.label)) {
+        return std::unexpected(std::string(kInvalidWindowLabelMessage));
+    }
+    if (find_window(config.label) != nullptr) {
+        return std::unexpected("a window with label `" + config.label + "` already exists");
+    }
+    const auto url = resolve_window_url(config.url);
+    auto record = std::make_unique<WindowRecord>(
+        config.label, scheme::webview_origin(url),
+        [this](const std::string& label, const platform::WindowEvent& event) {
+            on_window_event(label, event);
+        });
+    add_local_scheme(*record);
+
+    const auto window_spec = make_window_spec(config, platform_.monitors(), context_.default_window_icon);
+    auto webview_spec = make_webview_spec(config, url);
+    webview_spec.schemes = record->webview().schemes();
+    plugins_.for_each([&](CommandFamily& family) {
+        if (auto script = family.page_script()) {
+            webview_spec.user_scripts.push_back(*std::move(script));
+        }
+    });
+
+    auto window = platform_.create_window(window_spec, webview_spec, *record, record->webview());
+    if (!window) {
+        return std::unexpected(window.error());
+    }
+    record->attach(*std::move(window));
+    std::lock_guard lock(windows_mutex_);
+    windows_.emplace(config.label, std::move(record));
+    return {};
+}
+
+WindowRecord* Application::find_window(std::string_view label) {
+    std::lock_guard lock(windows_mutex_);
+    auto found = windows_.find(label);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+std::vector<std::string> Application::window_labels() const {
+    std::lock_guard lock(windows_mutex_);
+    std::vector<std::string> labels;
+    for (const auto& [label, record] : windows_) {
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+void Application::add_local_scheme(WindowRecord& record) {
+    record.webview().add_scheme(
+        std::string(scheme::local_scheme_name),
+        [this, origin = record.webview().origin()](std::shared_ptr<platform::SchemeRequest> request) {
+            scheme::dispatch_local_scheme_request(std::move(request), origin, context_.assets,
+                                          context_.config.security, loop_);
+        });
+}
+
+void Application::on_window_event(const std::string& label, const platform::WindowEvent& event) {
+    raise(run_event::WindowEvent{.label = label, .event = event});
+    if (std::holds_alternative<platform::window_event::CloseRequested>(event)) {
+        close_requested(label);
+    } else if (std::holds_alternative<platform::window_event::Destroyed>(event)) {
+        window_destroyed(label);
+    }
+}
+
+void Application::close_requested(const std::string& label) {
+    // A page vetoes by listening for the close request; the listener registry arrives with the
+    // page events, so nothing vetoes yet.
+    destroy_window(label);
+}
+
+void Application::destroy_window(const std::string& label) {
+    WindowRecord* record = find_window(label);
+    if (record == nullptr) {
+        return;
+    }
+    if (auto native = record->release_native()) {
+        native->destroy();
+        // The native window is inside its own destroy signal here; free it once that returns.
+        loop_.post([doomed = std::shared_ptr<platform::Window>(std::move(native))] {});
+    }
+}
+
+void Application::window_destroyed(const std::string& label) {
+    std::unique_ptr<WindowRecord> removed;
+    bool now_empty = false;
+    {
+        std::lock_guard lock(windows_mutex_);
+        auto found = windows_.find(label);
+        if (found == windows_.end()) {
+            return;
+        }
+        removed = std::move(found->second);
+        windows_.erase(found);
+        now_empty = windows_.empty();
+    }
+    // The record is the observer the platform is calling right now.
+    loop_.post([doomed = std::shared_ptr<WindowRecord>(std::move(removed))] {});
+    if (now_empty) {
+        exit_requested();
+    }
+}
+
+void Application::exit_requested() {
+    auto veto = std::make_shared<ExitVeto>();
+    raise(run_event::ExitRequested{.code = std::nullopt, .veto = veto});
+    if (!veto->prevented()) {
+        loop_.exit(0);
+    }
+}
+
+bool Application::post_close_window(std::string label) {
+    return loop_.post([this, label = std::move(label)] {
+        if (find_window(label) != nullptr) {
+            on_window_event(label, platform::window_event::CloseRequested{});
+        }
+    });
+}
+
+bool Application::post_destroy_window(std::string label) {
+    return loop_.post([this, label = std::move(label)] { destroy_window(label); });
+}
+
+bool Application::post_terminate() {
+    return loop_.post([this] { loop_.exit(0); });
+}
+
+}  // namespace kelto::host

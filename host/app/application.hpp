@@ -1,0 +1,81 @@
+#pragma once
+// The running application: the context, the event loop, the command families and the windows.
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/app/app_builder.hpp"
+#include "host/app/context.hpp"
+#include "host/app/resource_table.hpp"
+#include "host/lifecycle/event_loop.hpp"
+#include "host/lifecycle/run_event.hpp"
+#include "host/plugins/plugin_store.hpp"
+#include "host/window/window_record.hpp"
+#include "platform/platform.hpp"
+
+namespace kelto::host {
+
+class Application;
+using RunEventCallback = std::function<void(Application&, const RunEvent&)>;
+
+class Application {
+public:
+    // Creates the event loop: main thread only.
+    Application(platform::Platform& platform, AppContext context, AppBuilder builder);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    const AppContext& context() const { return context_; }
+    const std::string& invoke_key() const { return builder_.invoke_key; }
+    EventLoop& loop() { return loop_; }
+    PluginStore& plugins() { return plugins_; }
+    ResourceTable& resources() { return resources_; }
+
+    // Registers the built-in command families in their fixed order and sets every one up.
+    std::expected<void, std::string> register_builtin_families();
+
+    // Runs the loop; returns the exit code once the exit event has been raised and every
+    // resource table emptied. A window that cannot be created at ready ends the process (101).
+    int run(RunEventCallback callback);
+
+    // Main thread.
+    std::expected<void, std::string> create_window(const WindowConfig& config);
+    WindowRecord* find_window(std::string_view label);
+    std::vector<std::string> window_labels() const;
+
+    // Any thread; false once the loop has ended.
+    bool post_close_window(std::string label);
+    bool post_destroy_window(std::string label);
+    // Ends the loop at once with status 0: no close request, no exit request.
+    bool post_terminate();
+
+private:
+    void raise(const RunEvent& event);
+    void on_ready();
+    void on_window_event(const std::string& label, const platform::WindowEvent& event);
+    void close_requested(const std::string& label);
+    void destroy_window(const std::string& label);
+    void window_destroyed(const std::string& label);
+    void exit_requested();
+    void add_local_scheme(WindowRecord& record);
+
+    platform::Platform& platform_;
+    AppContext context_;
+    AppBuilder builder_;
+    EventLoop loop_;
+    PluginStore plugins_;
+    ResourceTable resources_;
+    RunEventCallback callback_;
+
+    // Main thread only; a window is here from its creation until its destroyed event.
+    std::map<std::string, std::unique_ptr<WindowRecord>, std::less<>> windows_;
+    mutable std::mutex windows_mutex_;
+};
+
+}  // namespace kelto::host

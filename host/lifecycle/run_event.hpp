@@ -1,0 +1,60 @@
+#pragma once
+// What happens to the application, as the host reports it to plug-ins and the run-event callback.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace kelto::host {
+
+// The one-shot channel through which a listener may veto an exit request; only the first answer
+// counts.
+class ExitVeto {
+public:
+    void prevent() {
+        bool expected = false;
+        answered_.compare_exchange_strong(expected, true);
+    }
+    bool prevented() const { return answered_.load(); }
+
+private:
+    std::atomic<bool> answered_{false};
+};
+
+namespace run_event {
+struct Exit {};
+struct ExitRequested {
+    std::optional<int> code;
+    std::shared_ptr<ExitVeto> veto;
+};
+struct WindowEvent {
+    std::string label;
+    platform::WindowEvent event;
+};
+struct WebviewEvent {
+    std::string label;
+};
+struct Ready {};
+struct Resumed {};
+struct MainEventsCleared {};
+struct Opened {
+    std::vector<std::string> urls;
+};
+struct Reopen {
+    bool has_visible_windows = false;
+};
+struct UserEvent {
+    std::string name;
+};
+}  // namespace run_event
+
+using RunEvent = std::variant<run_event::Exit, run_event::ExitRequested, run_event::WindowEvent,
+                              run_event::WebviewEvent, run_event::Ready, run_event::Resumed,
+                              run_event::MainEventsCleared, run_event::Opened, run_event::Reopen,
+                              run_event::UserEvent>;
+
+}  // namespace kelto::host

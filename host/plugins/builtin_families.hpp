@@ -1,0 +1,33 @@
+#pragma once
+// The built-in command families, in the order they are registered.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/plugins/command_family.hpp"
+
+namespace kelto::host {
+
+inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
+
+// A family whose commands are a fixed set of names. Its set-up accepts only a null or object
+// settings entry.
+class BuiltinFamily : public CommandFamily {
+public:
+    BuiltinFamily(std::string name, std::vector<std::string> commands);
+    std::string_view name() const override { return name_; }
+    std::expected<void, std::string> setup(const boost::json::value& settings) override;
+    bool knows_command(std::string_view command) const override;
+
+private:
+    std::string name_;
+    std::vector<std::string> commands_;
+};
+
+// "path", "event", "window", "webview", "app", "resources", "image", "menu".
+std::vector<std::unique_ptr<CommandFamily>> make_builtin_families();
+
+// Registered after the shared command state exists.
+std::unique_ptr<CommandFamily> make_channel_family();
+
+}  // namespace kelto::host

@@ -1,0 +1,27 @@
+#pragma once
+// A built-in command family ("window", "app", ...): its set-up, the commands it knows and its
+// share of the run events.
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "host/lifecycle/run_event.hpp"
+
+namespace kelto::host {
+
+class CommandFamily {
+public:
+    virtual ~CommandFamily() = default;
+    virtual std::string_view name() const = 0;
+    // Runs once, with the family's plug-in settings entry (null when there is none).
+    virtual std::expected<void, std::string> setup(const boost::json::value& settings) = 0;
+    virtual bool knows_command(std::string_view command) const = 0;
+    // A script placed into every page on the family's behalf, if any.
+    virtual std::optional<std::string> page_script() const { return std::nullopt; }
+    virtual void on_run_event(const RunEvent& /*event*/) {}
+};
+
+}  // namespace kelto::host

@@ -1,0 +1,25 @@
+#include "host/scheme/local_scheme_dispatch.hpp"
+
+#include "host/scheme/answer_local_request.hpp"
+#include "host/scheme/delivery_headers.hpp"
+#include "runtime/task_pool.hpp"
+
+namespace kelto::host::scheme {
+
+void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
+                                   std::string webview_origin,
+                                   std::shared_ptr<const AssetSource> assets,
+                                   const SecurityConfig& security, EventLoop& loop) {
+    runtime::spawn_task([request = std::move(request), origin = std::move(webview_origin),
+                         assets = std::move(assets), security, &loop]() mutable {
+        auto response = answer_local_request(request->request().url, origin, *assets, security);
+        response.headers = engine_delivery_headers(response);
+        // The engine may only be answered on the main thread. If the loop has ended, the answer
+        // is dropped with the request.
+        loop.post([request = std::move(request), response = std::move(response)]() mutable {
+            request->respond(std::move(response));
+        });
+    });
+}
+
+}  // namespace kelto::host::scheme

@@ -1,0 +1,64 @@
+#include "host/window/webview_host.hpp"
+
+namespace kelto::host {
+
+WebViewHost::WebViewHost(std::string label, std::string origin)
+    : label_(std::move(label)), origin_(std::move(origin)) {}
+
+void WebViewHost::add_scheme(std::string scheme, SchemeHandler handler) {
+    // A scheme registered once keeps its first handler.
+    scheme_handlers_.try_emplace(std::move(scheme), std::move(handler));
+}
+
+std::vector<std::string> WebViewHost::schemes() const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : scheme_handlers_) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+void WebViewHost::evaluate_script(std::string script) {
+    {
+        std::lock_guard lock(pending_mutex_);
+        if (!committed_ || view_ == nullptr) {
+            pending_scripts_.push_back(std::move(script));
+            return;
+        }
+    }
+    view_->evaluate_script(script);
+}
+
+void WebViewHost::on_scheme_request(std::string_view scheme,
+                                    std::shared_ptr<platform::SchemeRequest> request) {
+    auto handler = scheme_handlers_.find(scheme);
+    if (handler != scheme_handlers_.end()) {
+        handler->second(std::move(request));
+    }
+}
+
+void WebViewHost::on_load_committed() {
+    std::vector<std::string> scripts;
+    {
+        std::lock_guard lock(pending_mutex_);
+        if (committed_) {
+            return;
+        }
+        committed_ = true;
+        scripts.swap(pending_scripts_);
+    }
+    if (view_ == nullptr) {
+        return;
+    }
+    for (const auto& script : scripts) {
+        view_->evaluate_script(script);
+    }
+}
+
+void WebViewHost::on_script_message(std::string text, std::string frame_url) {
+    if (message_handler_) {
+        message_handler_(std::move(text), std::move(frame_url));
+    }
+}
+
+}  // namespace kelto::host

@@ -1,0 +1,54 @@
+#pragma once
+// The host's side of one web view: its custom schemes, the scripts waiting for the first
+// committed page, and the page's messages.
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace kelto::host {
+
+class WebViewHost final : public platform::WebViewObserver {
+public:
+    using SchemeHandler = std::function<void(std::shared_ptr<platform::SchemeRequest>)>;
+    using MessageHandler = std::function<void(std::string text, std::string frame_url)>;
+
+    WebViewHost(std::string label, std::string origin);
+
+    const std::string& label() const { return label_; }
+    // Fixed from the initial address when the web view is made.
+    const std::string& origin() const { return origin_; }
+
+    void add_scheme(std::string scheme, SchemeHandler handler);
+    std::vector<std::string> schemes() const;
+    void set_message_handler(MessageHandler handler) { message_handler_ = std::move(handler); }
+
+    void attach(platform::WebView& view) { view_ = &view; }
+    void detach() { view_ = nullptr; }
+
+    // Before the first navigation has committed, scripts wait and then run in order at that
+    // commit; afterwards they run at once. Results are dropped.
+    void evaluate_script(std::string script);
+
+    void on_scheme_request(std::string_view scheme,
+                           std::shared_ptr<platform::SchemeRequest> request) override;
+    void on_load_committed() override;
+    void on_script_message(std::string text, std::string frame_url) override;
+
+private:
+    std::string label_;
+    std::string origin_;
+    std::map<std::string, SchemeHandler, std::less<>> scheme_handlers_;
+    MessageHandler message_handler_;
+    platform::WebView* view_ = nullptr;
+
+    std::mutex pending_mutex_;
+    bool committed_ = false;
+    std::vector<std::string> pending_scripts_;
+};
+
+}  // namespace kelto::host

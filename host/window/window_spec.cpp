@@ -1,0 +1,77 @@
+#include "host/window/window_spec.hpp"
+
+#include "host/window/window_geometry.hpp"
+
+namespace kelto::host {
+namespace {
+
+platform::Rgba to_rgba(const Color& color) {
+    return {.red = color.red, .green = color.green, .blue = color.blue, .alpha = color.alpha};
+}
+
+}  // namespace
+
+platform::WindowSpec make_window_spec(const WindowConfig& config,
+                                      const std::vector<platform::Monitor>& monitors,
+                                      const runtime::RgbaImage& default_icon) {
+    const auto geometry = compute_window_geometry(config, monitors);
+    platform::WindowSpec spec;
+    spec.title = config.title;
+    spec.content_size = geometry.content_size;
+    spec.min_content_size = geometry.min_content_size;
+    spec.max_content_size = geometry.max_content_size;
+    spec.position = geometry.position;
+    spec.resizable = config.resizable;
+    spec.minimizable = config.minimizable;
+    spec.maximizable = config.maximizable;
+    spec.closable = config.closable;
+    spec.decorations = config.decorations;
+    spec.always_on_top = config.always_on_top;
+    spec.always_on_bottom = config.always_on_bottom;
+    spec.visible_on_all_workspaces = config.visible_on_all_workspaces;
+    spec.skip_taskbar = config.skip_taskbar;
+    spec.fullscreen = config.fullscreen;
+    spec.maximized = config.maximized;
+    spec.visible = config.visible;
+    spec.focus = config.focus;
+    spec.focusable = config.focusable;
+    spec.hidden_title = config.hidden_title;
+    if (config.background_color) {
+        spec.background_color = to_rgba(*config.background_color);
+    }
+    if (config.theme) {
+        spec.theme = *config.theme == Theme::dark ? platform::Theme::dark : platform::Theme::light;
+    }
+    spec.icon = default_icon;
+    return spec;
+}
+
+platform::WebViewSpec make_webview_spec(const WindowConfig& config, std::string resolved_url) {
+    platform::WebViewSpec spec;
+    spec.url = std::move(resolved_url);
+    spec.user_agent = config.user_agent;
+    if (config.incognito) {
+        spec.data_store = platform::data_store::Ephemeral{};
+    }
+    spec.javascript_disabled = config.javascript_disabled;
+    if (config.background_color) {
+        spec.background_color = to_rgba(*config.background_color);
+    }
+    if (config.background_throttling) {
+        switch (*config.background_throttling) {
+            case BackgroundThrottling::disabled:
+                spec.throttling = platform::ThrottlingPolicy::disabled;
+                break;
+            case BackgroundThrottling::suspend:
+                spec.throttling = platform::ThrottlingPolicy::suspend;
+                break;
+            case BackgroundThrottling::throttle:
+                spec.throttling = platform::ThrottlingPolicy::throttle;
+                break;
+        }
+    }
+    spec.proxy_url = config.proxy_url;
+    return spec;
+}
+
+}  // namespace kelto::host

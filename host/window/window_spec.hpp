@@ -1,0 +1,20 @@
+#pragma once
+// Turns a window entry into what the platform builds: the native window and its web view.
+#include <string>
+#include <vector>
+
+#include "host/app/window_config.hpp"
+#include "platform/platform.hpp"
+#include "runtime/rgba_image.hpp"
+
+namespace kelto::host {
+
+// Keys that have no equivalent in the window system here (title-bar styles, button insets, window
+// tabs, link previews, input accessory views...) are not carried over.
+platform::WindowSpec make_window_spec(const WindowConfig& config,
+                                      const std::vector<platform::Monitor>& monitors,
+                                      const runtime::RgbaImage& default_icon);
+
+platform::WebViewSpec make_webview_spec(const WindowConfig& config, std::string resolved_url);
+
+}  // namespace kelto::host

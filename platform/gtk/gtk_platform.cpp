@@ -1,0 +1,106 @@
+#include "platform/gtk/gtk_platform.hpp"
+
+#include <gtk/gtk.h>
+
+#include "platform/gtk/gtk_wake_source.hpp"
+#include "platform/gtk/gtk_web_contexts.hpp"
+#include "platform/gtk/gtk_webview.hpp"
+#include "platform/gtk/gtk_window.hpp"
+
+namespace kelto::platform::gtk {
+namespace {
+
+Monitor describe(GdkMonitor* monitor, bool primary) {
+    GdkRectangle frame;
+    GdkRectangle work;
+    gdk_monitor_get_geometry(monitor, &frame);
+    gdk_monitor_get_workarea(monitor, &work);
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    const char* model = gdk_monitor_get_model(monitor);
+    return Monitor{
+        .name = model != nullptr ? model : "",
+        .position = {frame.x * scale, frame.y * scale},
+        .size = {static_cast<std::uint32_t>(frame.width * scale),
+                 static_cast<std::uint32_t>(frame.height * scale)},
+        .work_position = {work.x * scale, work.y * scale},
+        .work_size = {static_cast<std::uint32_t>(work.width * scale),
+                      static_cast<std::uint32_t>(work.height * scale)},
+        .scale_factor = scale,
+        .primary = primary,
+    };
+}
+
+class GtkPlatform final : public Platform {
+public:
+    explicit GtkPlatform(std::string application_id)
+        : contexts_(std::move(application_id)), loop_(g_main_loop_new(nullptr, FALSE)) {}
+    ~GtkPlatform() override { g_main_loop_unref(loop_); }
+    GtkPlatform(const GtkPlatform&) = delete;
+    GtkPlatform& operator=(const GtkPlatform&) = delete;
+
+    void run_loop(std::function<void()> on_started) override {
+        started_ = std::move(on_started);
+        g_idle_add_full(
+            G_PRIORITY_HIGH,
+            [](gpointer self) -> gboolean {
+                auto* platform = static_cast<GtkPlatform*>(self);
+                if (platform->started_) {
+                    std::exchange(platform->started_, nullptr)();
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+        g_main_loop_run(loop_);
+    }
+
+    void quit_loop() override { g_main_loop_quit(loop_); }
+
+    std::unique_ptr<WakeSource> create_wake_source(std::function<void()> on_wake) override {
+        return make_gtk_wake_source(std::move(on_wake));
+    }
+
+    std::expected<std::unique_ptr<Window>, std::string> create_window(
+        const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
+        WebViewObserver& webview_observer) override {
+        auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
+        GtkWebView& view_ref = *view;
+        auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
+        view_ref.load_url(webview.url);
+        created->show(window);
+        return created;
+    }
+
+    std::vector<Monitor> monitors() const override {
+        std::vector<Monitor> result;
+        GdkDisplay* display = gdk_display_get_default();
+        if (display == nullptr) {
+            return result;
+        }
+        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+        const int count = gdk_display_get_n_monitors(display);
+        for (int i = 0; i < count; ++i) {
+            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+            result.push_back(describe(monitor, primary != nullptr ? monitor == primary : i == 0));
+        }
+        return result;
+    }
+
+private:
+    WebContexts contexts_;
+    GMainLoop* loop_;
+    std::function<void()> started_;
+};
+
+}  // namespace
+
+std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
+    const std::string& application_id) {
+    // Before GTK starts: it names the window class and the default data folders.
+    g_set_prgname(application_id.c_str());
+    if (!gtk_init_check(nullptr, nullptr)) {
+        return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
+    }
+    return std::make_unique<GtkPlatform>(application_id);
+}
+
+}  // namespace kelto::platform::gtk

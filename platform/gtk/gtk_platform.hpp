@@ -1,0 +1,16 @@
+#pragma once
+// The GTK 3 + WebKitGTK 4.1 implementation of the platform interface.
+#include <expected>
+#include <memory>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace kelto::platform::gtk {
+
+// Names the program after `application_id` (window class, default data folders) and opens the
+// display. Main thread only.
+std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
+    const std::string& application_id);
+
+}  // namespace kelto::platform::gtk

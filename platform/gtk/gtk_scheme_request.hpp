@@ -1,0 +1,14 @@
+#pragma once
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+#include "platform/platform.hpp"
+
+namespace kelto::platform::gtk {
+
+// Wraps an engine request: reads it once, answers it at most once, and only while the web view
+// that asked still exists.
+std::shared_ptr<SchemeRequest> make_gtk_scheme_request(WebKitURISchemeRequest* request);
+
+}  // namespace kelto::platform::gtk

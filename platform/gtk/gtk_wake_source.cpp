@@ -1,0 +1,68 @@
+#include "platform/gtk/gtk_wake_source.hpp"
+
+#include <glib.h>
+
+#include <atomic>
+
+namespace kelto::platform::gtk {
+namespace {
+
+struct WakeGSource {
+    GSource base;
+    std::atomic<bool>* pending;
+    std::function<void()>* on_wake;
+};
+
+gboolean wake_prepare(GSource* source, gint* timeout) {
+    *timeout = -1;
+    return reinterpret_cast<WakeGSource*>(source)->pending->load();
+}
+
+gboolean wake_check(GSource* source) {
+    return reinterpret_cast<WakeGSource*>(source)->pending->load();
+}
+
+gboolean wake_dispatch(GSource* source, GSourceFunc, gpointer) {
+    auto* wake = reinterpret_cast<WakeGSource*>(source);
+    wake->pending->store(false);
+    (*wake->on_wake)();
+    return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs wake_funcs = {wake_prepare, wake_check, wake_dispatch, nullptr, nullptr, nullptr};
+
+class GtkWakeSource final : public WakeSource {
+public:
+    explicit GtkWakeSource(std::function<void()> on_wake) : on_wake_(std::move(on_wake)) {
+        source_ = g_source_new(&wake_funcs, sizeof(WakeGSource));
+        auto* wake = reinterpret_cast<WakeGSource*>(source_);
+        wake->pending = &pending_;
+        wake->on_wake = &on_wake_;
+        g_source_set_name(source_, "kelto-posted-tasks");
+        g_source_attach(source_, nullptr);
+    }
+    ~GtkWakeSource() override {
+        g_source_destroy(source_);
+        g_source_unref(source_);
+    }
+    GtkWakeSource(const GtkWakeSource&) = delete;
+    GtkWakeSource& operator=(const GtkWakeSource&) = delete;
+
+    void signal() override {
+        pending_.store(true);
+        g_main_context_wakeup(nullptr);
+    }
+
+private:
+    std::atomic<bool> pending_{false};
+    std::function<void()> on_wake_;
+    GSource* source_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WakeSource> make_gtk_wake_source(std::function<void()> on_wake) {
+    return std::make_unique<GtkWakeSource>(std::move(on_wake));
+}
+
+}  // namespace kelto::platform::gtk

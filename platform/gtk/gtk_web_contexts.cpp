@@ -1,0 +1,84 @@
+#include "platform/gtk/gtk_web_contexts.hpp"
+
+#include "platform/gtk/gtk_scheme_request.hpp"
+#include "platform/gtk/gtk_webview.hpp"
+
+namespace kelto::platform::gtk {
+namespace {
+
+void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+    GtkWebView* view = GtkWebView::from_engine(webkit_uri_scheme_request_get_web_view(request));
+    if (view == nullptr) {
+        return;
+    }
+    view->observer().on_scheme_request(webkit_uri_scheme_request_get_scheme(request),
+                                       make_gtk_scheme_request(request));
+}
+
+std::string store_key(const DataStore& store) {
+    return std::holds_alternative<data_store::Ephemeral>(store) ? "ephemeral" : "default";
+}
+
+}  // namespace
+
+WebContexts::~WebContexts() {
+    for (auto& [key, entry] : contexts_) {
+        g_object_unref(entry.context);
+    }
+}
+
+WebKitWebContext* WebContexts::make_context(const DataStore& store) const {
+    if (std::holds_alternative<data_store::Ephemeral>(store)) {
+        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new_ephemeral();
+        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+        g_object_unref(manager);
+        return context;
+    }
+    // The application's own folders under the user's XDG data and cache homes.
+    gchar* data_dir = g_build_filename(g_get_user_data_dir(), application_id_.c_str(), nullptr);
+    gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), application_id_.c_str(), nullptr);
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    // Without this the engine keeps cookies in memory only.
+    gchar* cookie_file = g_build_filename(data_dir, "cookies.sqlite", nullptr);
+    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
+                                                 cookie_file,
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_free(cookie_file);
+    g_free(cache_dir);
+    g_free(data_dir);
+    return context;
+}
+
+WebKitWebContext* WebContexts::context_for(const DataStore& store,
+                                           const std::vector<std::string>& schemes,
+                                           const std::optional<std::string>& proxy_url) {
+    std::lock_guard lock(mutex_);
+    auto& entry = contexts_[store_key(store)];
+    if (entry.context == nullptr) {
+        entry.context = make_context(store);
+        if (proxy_url) {
+            WebKitNetworkProxySettings* proxy =
+                webkit_network_proxy_settings_new(proxy_url->c_str(), nullptr);
+            webkit_website_data_manager_set_network_proxy_settings(
+                webkit_web_context_get_website_data_manager(entry.context),
+                WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
+            webkit_network_proxy_settings_free(proxy);
+        }
+    }
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(entry.context);
+    for (const auto& scheme : schemes) {
+        if (!entry.schemes.insert(scheme).second) {
+            continue;
+        }
+        webkit_web_context_register_uri_scheme(entry.context, scheme.c_str(),
+                                               answer_scheme_request, nullptr, nullptr);
+        webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+        webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    }
+    return entry.context;
+}
+
+}  // namespace kelto::platform::gtk

@@ -1,0 +1,39 @@
+#pragma once
+// The engine contexts shared by web views: one per data store, each remembering which custom
+// schemes it already answers.
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "platform/platform.hpp"
+
+namespace kelto::platform::gtk {
+
+class WebContexts {
+public:
+    explicit WebContexts(std::string application_id) : application_id_(std::move(application_id)) {}
+    ~WebContexts();
+    WebContexts(const WebContexts&) = delete;
+    WebContexts& operator=(const WebContexts&) = delete;
+
+    // The context for this store, made on first use, with every scheme registered (once) and
+    // marked secure and CORS-enabled so that https pages may fetch from it.
+    WebKitWebContext* context_for(const DataStore& store, const std::vector<std::string>& schemes,
+                                  const std::optional<std::string>& proxy_url);
+
+private:
+    struct Entry {
+        WebKitWebContext* context = nullptr;
+        std::set<std::string> schemes;
+    };
+    WebKitWebContext* make_context(const DataStore& store) const;
+
+    std::string application_id_;
+    std::mutex mutex_;
+    std::map<std::string, Entry> contexts_;
+};
+
+}  // namespace kelto::platform::gtk

@@ -1,0 +1,108 @@
+#include "platform/gtk/gtk_webview.hpp"
+
+#include <jsc/jsc.h>
+
+#include <string>
+
+#include "platform/gtk/gtk_web_contexts.hpp"
+
+namespace kelto::platform::gtk {
+namespace {
+
+constexpr const char* kHostKey = "kelto-webview";
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        static_cast<GtkWebView*>(data)->observer().on_load_committed();
+    }
+}
+
+void on_script_message(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+    auto* view = static_cast<GtkWebView*>(data);
+    gchar* text = jsc_value_to_string(value);
+    // Page scripts run in the main frame only, so the sender is the main frame's document.
+    view->observer().on_script_message(text != nullptr ? text : "", view->url());
+    g_free(text);
+}
+
+WebKitSettings* make_settings(const WebViewSpec& spec) {
+    WebKitSettings* settings = webkit_settings_new();
+    if (spec.user_agent) {
+        webkit_settings_set_user_agent(settings, spec.user_agent->c_str());
+    }
+    webkit_settings_set_enable_javascript(settings, !spec.javascript_disabled);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_tabs_to_links(settings, TRUE);
+    webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    return settings;
+}
+
+GdkRGBA to_gdk(const Rgba& color) {
+    return {color.red / 255.0, color.green / 255.0, color.blue / 255.0, color.alpha / 255.0};
+}
+
+}  // namespace
+
+GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewObserver& observer)
+    : observer_(observer) {
+    WebKitWebContext* context = contexts.context_for(spec.data_store, spec.schemes, spec.proxy_url);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    for (const auto& source : spec.user_scripts) {
+        WebKitUserScript* script = webkit_user_script_new(
+            source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+    if (!spec.message_handler_name.empty()) {
+        const std::string signal = "script-message-received::" + spec.message_handler_name;
+        g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), this);
+        webkit_user_content_manager_register_script_message_handler(
+            content, spec.message_handler_name.c_str());
+    }
+    WebKitSettings* settings = make_settings(spec);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content, "settings", settings,
+                                         nullptr));
+    g_object_unref(settings);
+    g_object_unref(content);
+    // Kept alive by us until our destructor, whatever GTK does with the widget.
+    g_object_ref_sink(view_);
+    g_object_set_data(G_OBJECT(view_), kHostKey, this);
+    if (spec.background_color) {
+        const GdkRGBA color = to_gdk(*spec.background_color);
+        webkit_web_view_set_background_color(view_, &color);
+    }
+    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+}
+
+GtkWebView::~GtkWebView() {
+    g_object_set_data(G_OBJECT(view_), kHostKey, nullptr);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
+    g_object_unref(view_);
+}
+
+GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
+    if (view == nullptr) {
+        return nullptr;
+    }
+    return static_cast<GtkWebView*>(g_object_get_data(G_OBJECT(view), kHostKey));
+}
+
+void GtkWebView::evaluate_script(std::string_view script) {
+    webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
+                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void GtkWebView::load_url(std::string_view url) {
+    webkit_web_view_load_uri(view_, std::string(url).c_str());
+}
+
+std::string GtkWebView::url() const {
+    const gchar* uri = webkit_web_view_get_uri(view_);
+    return uri != nullptr ? uri : "";
+}
+
+}  // namespace kelto::platform::gtk

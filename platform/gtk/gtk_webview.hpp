@@ -1,0 +1,32 @@
+#pragma once
+#include <webkit2/webkit2.h>
+
+#include "platform/platform.hpp"
+
+namespace kelto::platform::gtk {
+
+class WebContexts;
+
+class GtkWebView final : public WebView {
+public:
+    GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewObserver& observer);
+    ~GtkWebView() override;
+    GtkWebView(const GtkWebView&) = delete;
+    GtkWebView& operator=(const GtkWebView&) = delete;
+
+    // The host's web view behind an engine web view, if it is one of ours and still alive.
+    static GtkWebView* from_engine(WebKitWebView* view);
+
+    GtkWidget* widget() const { return GTK_WIDGET(view_); }
+    WebViewObserver& observer() { return observer_; }
+
+    void evaluate_script(std::string_view script) override;
+    void load_url(std::string_view url) override;
+    std::string url() const override;
+
+private:
+    WebKitWebView* view_ = nullptr;
+    WebViewObserver& observer_;
+};
+
+}  // namespace kelto::platform::gtk

@@ -1,0 +1,233 @@
+#include "platform/gtk/gtk_window.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace kelto::platform::gtk {
+namespace {
+
+GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
+    GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
+        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width()),
+        static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
+    g_bytes_unref(bytes);
+    return pixbuf;
+}
+
+Theme current_theme() {
+    GtkSettings* settings = gtk_settings_get_default();
+    gboolean prefer_dark = FALSE;
+    gchar* theme_name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
+                 &theme_name, nullptr);
+    const std::string name = theme_name != nullptr ? theme_name : "";
+    g_free(theme_name);
+    const bool dark = prefer_dark || name.ends_with("-dark") || name.ends_with(":dark");
+    return dark ? Theme::dark : Theme::light;
+}
+
+std::int32_t to_physical(double logical, double scale) {
+    return static_cast<std::int32_t>(std::lround(logical * scale));
+}
+
+}  // namespace
+
+GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> webview,
+                           WindowObserver& observer)
+    : webview_(std::move(webview)), observer_(observer) {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(window_);
+    gtk_window_set_title(window, spec.title.c_str());
+    gtk_window_set_default_size(window, static_cast<int>(std::lround(spec.content_size.width)),
+                                static_cast<int>(std::lround(spec.content_size.height)));
+
+    GdkGeometry geometry{};
+    int hints = 0;
+    if (spec.min_content_size) {
+        geometry.min_width = static_cast<int>(std::lround(spec.min_content_size->width));
+        geometry.min_height = static_cast<int>(std::lround(spec.min_content_size->height));
+        hints |= GDK_HINT_MIN_SIZE;
+    }
+    if (spec.max_content_size) {
+        constexpr double kUnbounded = G_MAXINT / 2;
+        geometry.max_width =
+            static_cast<int>(std::min(std::round(spec.max_content_size->width), kUnbounded));
+        geometry.max_height =
+            static_cast<int>(std::min(std::round(spec.max_content_size->height), kUnbounded));
+        hints |= GDK_HINT_MAX_SIZE;
+    }
+    if (hints != 0) {
+        gtk_window_set_geometry_hints(window, nullptr, &geometry,
+                                      static_cast<GdkWindowHints>(hints));
+    }
+    if (spec.position) {
+        gtk_window_move(window, static_cast<int>(std::lround(spec.position->x)),
+                        static_cast<int>(std::lround(spec.position->y)));
+    } else {
+        // The window system's own centring.
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    }
+    gtk_window_set_resizable(window, spec.resizable);
+    gtk_window_set_deletable(window, spec.closable);
+    gtk_window_set_decorated(window, spec.decorations);
+    gtk_window_set_keep_above(window, spec.always_on_top);
+    gtk_window_set_keep_below(window, spec.always_on_bottom);
+    gtk_window_set_skip_taskbar_hint(window, spec.skip_taskbar);
+    gtk_window_set_accept_focus(window, spec.focusable);
+    if (spec.visible_on_all_workspaces) {
+        gtk_window_stick(window);
+    }
+    if (spec.theme) {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
+                     *spec.theme == Theme::dark, nullptr);
+    }
+    if (spec.icon) {
+        GdkPixbuf* icon = make_pixbuf(*spec.icon);
+        gtk_window_set_icon(window, icon);
+        g_object_unref(icon);
+    }
+    minimizable_ = spec.minimizable;
+    maximizable_ = spec.maximizable;
+
+    gtk_container_add(GTK_CONTAINER(window_), webview_->widget());
+
+    g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+    g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+    g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+    g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(window_, "notify::is-active", G_CALLBACK(on_active_changed), this);
+    g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
+    g_signal_connect(webview_->widget(), "size-allocate", G_CALLBACK(on_webview_allocate), this);
+    GtkSettings* settings = gtk_settings_get_default();
+    g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
+                     G_CALLBACK(on_theme_changed), this);
+    g_signal_connect(settings, "notify::gtk-theme-name", G_CALLBACK(on_theme_changed), this);
+    last_scale_ = scale_factor();
+    last_theme_ = current_theme();
+}
+
+void GtkAppWindow::show(const WindowSpec& spec) {
+    GtkWindow* window = GTK_WINDOW(window_);
+    gtk_widget_show_all(window_);
+    gtk_widget_grab_focus(webview_->widget());
+    if (spec.fullscreen) {
+        gtk_window_fullscreen(window);
+    }
+    if (!spec.visible) {
+        gtk_widget_hide(window_);
+        return;
+    }
+    if (spec.focus) {
+        gtk_window_present(window);
+    }
+    if (spec.maximized && !gtk_window_is_maximized(window)) {
+        gtk_window_maximize(window);
+    }
+}
+
+GtkAppWindow::~GtkAppWindow() {
+    if (!destroyed_) {
+        disconnect();
+        gtk_widget_destroy(window_);
+    }
+}
+
+void GtkAppWindow::disconnect() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(webview_->widget(), this);
+    g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);
+}
+
+void GtkAppWindow::destroy() {
+    if (!destroyed_) {
+        gtk_widget_destroy(window_);
+    }
+}
+
+double GtkAppWindow::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+
+gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    // The host decides whether the window closes.
+    static_cast<GtkAppWindow*>(self)->emit(window_event::CloseRequested{});
+    return TRUE;
+}
+
+void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    window->destroyed_ = true;
+    window->disconnect();
+    window->emit(window_event::Destroyed{});
+}
+
+gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    const double scale = window->scale_factor();
+    const PhysicalPosition position{to_physical(event->x, scale), to_physical(event->y, scale)};
+    if (window->last_position_ && *window->last_position_ != position) {
+        window->emit(window_event::Moved{position});
+    }
+    window->last_position_ = position;
+    return FALSE;
+}
+
+void GtkAppWindow::on_webview_allocate(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    const double scale = window->scale_factor();
+    const PhysicalSize size{static_cast<std::uint32_t>(to_physical(allocation->width, scale)),
+                            static_cast<std::uint32_t>(to_physical(allocation->height, scale))};
+    if (window->last_size_ != size) {
+        window->last_size_ = size;
+        window->emit(window_event::Resized{size});
+    }
+}
+
+void GtkAppWindow::on_active_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    window->emit(window_event::Focused{gtk_window_is_active(GTK_WINDOW(window->window_)) != 0});
+}
+
+void GtkAppWindow::on_scale_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    const double scale = window->scale_factor();
+    if (std::abs(scale - window->last_scale_) < 0x1p-52) {
+        return;
+    }
+    window->last_scale_ = scale;
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(window->webview_->widget(), &allocation);
+    window->emit(window_event::ScaleFactorChanged{
+        scale, {static_cast<std::uint32_t>(to_physical(allocation.width, scale)),
+                static_cast<std::uint32_t>(to_physical(allocation.height, scale))}});
+}
+
+void GtkAppWindow::on_theme_changed(GObject*, GParamSpec*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    const Theme theme = current_theme();
+    if (window->last_theme_ != theme) {
+        window->last_theme_ = theme;
+        window->emit(window_event::ThemeChanged{theme});
+    }
+}
+
+void GtkAppWindow::on_realize(GtkWidget* widget, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    if (window->minimizable_ && window->maximizable_) {
+        return;
+    }
+    // Window-manager functions are the only way to withhold minimize and maximize on X11.
+    int functions = GDK_FUNC_MOVE | GDK_FUNC_CLOSE;
+    if (gtk_window_get_resizable(GTK_WINDOW(widget))) {
+        functions |= GDK_FUNC_RESIZE;
+    }
+    if (window->minimizable_) {
+        functions |= GDK_FUNC_MINIMIZE;
+    }
+    if (window->maximizable_) {
+        functions |= GDK_FUNC_MAXIMIZE;
+    }
+    gdk_window_set_functions(gtk_widget_get_window(widget),
+                             static_cast<GdkWMFunction>(functions));
+}
+
+}  // namespace kelto::platform::gtk

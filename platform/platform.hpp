@@ -1,0 +1,211 @@
+#pragma once
+// What the host needs from a windowing system and web engine. Every call is made on the main
+// thread except WakeSource::signal.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/http_message.hpp"
+#include "runtime/rgba_image.hpp"
+
+namespace kelto::platform {
+
+struct PhysicalSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool operator==(const PhysicalSize&) const = default;
+};
+
+struct PhysicalPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const PhysicalPosition&) const = default;
+};
+
+struct LogicalSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const LogicalSize&) const = default;
+};
+
+struct LogicalPosition {
+    double x = 0;
+    double y = 0;
+    bool operator==(const LogicalPosition&) const = default;
+};
+
+struct Rgba {
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
+    bool operator==(const Rgba&) const = default;
+};
+
+enum class Theme { light, dark };
+
+struct Monitor {
+    std::string name;
+    PhysicalPosition position;
+    PhysicalSize size;
+    // The monitor without panels and docks.
+    PhysicalPosition work_position;
+    PhysicalSize work_size;
+    double scale_factor = 1.0;
+    bool primary = false;
+};
+
+// Native window changes, already filtered to the ones the host cares about.
+namespace window_event {
+struct CloseRequested {};
+struct Destroyed {};
+struct Resized {
+    PhysicalSize size;  // the web view's size
+};
+struct Moved {
+    PhysicalPosition position;
+};
+struct Focused {
+    bool focused = false;
+};
+struct ScaleFactorChanged {
+    double scale_factor = 1.0;
+    PhysicalSize size;
+};
+struct ThemeChanged {
+    Theme theme = Theme::light;
+};
+}  // namespace window_event
+
+using WindowEvent =
+    std::variant<window_event::CloseRequested, window_event::Destroyed, window_event::Resized,
+                 window_event::Moved, window_event::Focused, window_event::ScaleFactorChanged,
+                 window_event::ThemeChanged>;
+
+struct WindowSpec {
+    std::string title;
+    LogicalSize content_size;
+    std::optional<LogicalSize> min_content_size;
+    std::optional<LogicalSize> max_content_size;
+    // Without a position the window system centres the window.
+    std::optional<LogicalPosition> position;
+    bool resizable = true;
+    bool minimizable = true;
+    bool maximizable = true;
+    bool closable = true;
+    bool decorations = true;
+    bool always_on_top = false;
+    bool always_on_bottom = false;
+    bool visible_on_all_workspaces = false;
+    bool skip_taskbar = false;
+    bool fullscreen = false;
+    bool maximized = false;
+    bool visible = true;
+    bool focus = true;
+    bool focusable = true;
+    bool hidden_title = false;
+    std::optional<Rgba> background_color;
+    std::optional<Theme> theme;
+    std::optional<runtime::RgbaImage> icon;
+};
+
+// Where a web view keeps cookies, storage and caches.
+namespace data_store {
+// The application's own persistent store.
+struct Default {};
+// Nothing survives the web view.
+struct Ephemeral {};
+}  // namespace data_store
+using DataStore = std::variant<data_store::Default, data_store::Ephemeral>;
+
+enum class ThrottlingPolicy { disabled, suspend, throttle };
+
+struct WebViewSpec {
+    std::string url;
+    std::optional<std::string> user_agent;
+    DataStore data_store = data_store::Default{};
+    bool javascript_disabled = false;
+    std::optional<Rgba> background_color;
+    std::optional<ThrottlingPolicy> throttling;
+    std::optional<std::string> proxy_url;
+    // Custom schemes answered by WebViewObserver::on_scheme_request.
+    std::vector<std::string> schemes;
+    // Run at document start, in the main frame only, in this order.
+    std::vector<std::string> user_scripts;
+    // Name under which page scripts post messages to the host; none when empty.
+    std::string message_handler_name;
+};
+
+// One request of a custom scheme. Kept alive by whoever will answer it.
+class SchemeRequest {
+public:
+    virtual ~SchemeRequest() = default;
+    virtual const runtime::HttpRequest& request() const = 0;
+    // Main thread only; at most once. An answer to a request that the web view has cancelled, or
+    // whose web view is gone, is dropped silently.
+    virtual void respond(runtime::HttpResponse response) = 0;
+};
+
+class WebViewObserver {
+public:
+    virtual ~WebViewObserver() = default;
+    virtual void on_scheme_request(std::string_view scheme,
+                                   std::shared_ptr<SchemeRequest> request) = 0;
+    // The first byte of a new document has arrived for the main frame.
+    virtual void on_load_committed() = 0;
+    virtual void on_script_message(std::string text, std::string frame_url) = 0;
+};
+
+class WebView {
+public:
+    virtual ~WebView() = default;
+    // Runs now in the main frame's current document; the result is dropped.
+    virtual void evaluate_script(std::string_view script) = 0;
+    virtual void load_url(std::string_view url) = 0;
+    virtual std::string url() const = 0;
+};
+
+class WindowObserver {
+public:
+    virtual ~WindowObserver() = default;
+    virtual void on_window_event(const WindowEvent& event) = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+    virtual WebView& webview() = 0;
+    // Drops the native window; a Destroyed event follows.
+    virtual void destroy() = 0;
+    virtual double scale_factor() const = 0;
+};
+
+// Wakes the main loop from any thread; the callback then runs on the main thread. Signals that
+// arrive before the callback has run are merged into one wake-up.
+class WakeSource {
+public:
+    virtual ~WakeSource() = default;
+    virtual void signal() = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Runs the main loop until quit_loop; `on_started` runs at the loop's first wake-up.
+    virtual void run_loop(std::function<void()> on_started) = 0;
+    virtual void quit_loop() = 0;
+
+    virtual std::unique_ptr<WakeSource> create_wake_source(std::function<void()> on_wake) = 0;
+
+    virtual std::expected<std::unique_ptr<Window>, std::string> create_window(
+        const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
+        WebViewObserver& webview_observer) = 0;
+
+    virtual std::vector<Monitor> monitors() const = 0;
+};
+
+}  // namespace kelto::platform

@@ -1,0 +1,63 @@
+#include "src/lib.hpp"
+
+#include "host/app/app_builder.hpp"
+#include "host/app/application.hpp"
+#include "platform/gtk/gtk_platform.hpp"
+#include "runtime/fatal.hpp"
+#include "runtime/main_thread.hpp"
+#include "src/app_constants.hpp"
+#include "src/context.hpp"
+#include "src/embedded.hpp"
+
+namespace kelto::app {
+namespace {
+
+[[noreturn]] void fail_to_run(const std::string& error) {
+    runtime::fatal("error while running Kelto desktop: " + error);
+}
+
+void apply(const RunOverrides& overrides, host::AppContext& context) {
+    if (context.config.windows.empty()) {
+        return;
+    }
+    auto& window = context.config.windows.front();
+    if (overrides.window_url) {
+        window.url = *overrides.window_url;
+    }
+    if (overrides.window_label) {
+        window.label = *overrides.window_label;
+    }
+}
+
+}  // namespace
+
+void run() { run_with_overrides({}); }
+
+void run_with_overrides(const RunOverrides& overrides) {
+    auto builder = host::make_app_builder();
+    std::shared_ptr<const host::AssetSource> assets = make_embedded_assets();
+    if (overrides.wrap_assets) {
+        assets = overrides.wrap_assets(std::move(assets));
+    }
+    auto context = build_context_on_thread(app_constants(), std::move(assets));
+    apply(overrides, context);
+
+    // The window system binds itself to the thread that creates it.
+    if (!runtime::is_process_main_thread()) {
+        runtime::fatal(
+            "the event loop must be created on the main thread; call `run` from `main` on the "
+            "main thread");
+    }
+    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier);
+    if (!platform) {
+        fail_to_run(platform.error());
+    }
+    host::Application application(**platform, std::move(context), std::move(builder));
+    if (auto registered = application.register_builtin_families(); !registered) {
+        fail_to_run(registered.error());
+    }
+    const int code = application.run([](host::Application&, const host::RunEvent&) {});
+    runtime::exit_process(code);
+}
+
+}  // namespace kelto::app

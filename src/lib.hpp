@@ -1,0 +1,27 @@
+#pragma once
+// Builds the application from its compiled-in context and runs it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/app/asset_source.hpp"
+
+namespace kelto::app {
+
+// Does not return while the application runs: the process ends with the event loop's code, or
+// with status 101 after a fatal error.
+[[noreturn]] void run();
+
+// What the test host may change; everything else is the product's.
+struct RunOverrides {
+    std::optional<std::string> window_url;
+    std::optional<std::string> window_label;
+    std::function<std::shared_ptr<const host::AssetSource>(
+        std::shared_ptr<const host::AssetSource>)>
+        wrap_assets;
+};
+
+[[noreturn]] void run_with_overrides(const RunOverrides& overrides);
+
+}  // namespace kelto::app
