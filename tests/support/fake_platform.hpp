@@ -1,0 +1,89 @@
+#pragma once
+// A platform without a display: it records what the host asked of it and lets a test raise the
+// window system's events by hand. The loop runs posted work on the calling thread.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace kelto::test {
+
+class FakeWebView final : public platform::WebView {
+public:
+    explicit FakeWebView(std::string url) : url_(std::move(url)) {}
+    void evaluate_script(std::string_view script) override { evaluated.emplace_back(script); }
+    void load_url(std::string_view url) override { url_ = url; }
+    std::string url() const override { return url_; }
+
+    std::vector<std::string> evaluated;
+
+private:
+    std::string url_;
+};
+
+class FakeWindow final : public platform::Window {
+public:
+    FakeWindow(platform::WindowSpec window, platform::WebViewSpec webview,
+               platform::WindowObserver& window_observer,
+               platform::WebViewObserver& webview_observer)
+        : window_spec(std::move(window)),
+          webview_spec(std::move(webview)),
+          window_observer(window_observer),
+          webview_observer(webview_observer),
+          view(webview_spec.url) {}
+
+    platform::WebView& webview() override { return view; }
+    void destroy() override {
+        if (!destroyed) {
+            destroyed = true;
+            window_observer.on_window_event(platform::window_event::Destroyed{});
+        }
+    }
+    double scale_factor() const override { return 1.0; }
+
+    platform::WindowSpec window_spec;
+    platform::WebViewSpec webview_spec;
+    platform::WindowObserver& window_observer;
+    platform::WebViewObserver& webview_observer;
+    FakeWebView view;
+    bool destroyed = false;
+};
+
+class FakePlatform final : public platform::Platform {
+public:
+    void run_loop(std::function<void()> on_started) override;
+    void quit_loop() override;
+    std::unique_ptr<platform::WakeSource> create_wake_source(std::function<void()> on_wake) override;
+    std::expected<std::unique_ptr<platform::Window>, std::string> create_window(
+        const platform::WindowSpec& window, const platform::WebViewSpec& webview,
+        platform::WindowObserver& window_observer,
+        platform::WebViewObserver& webview_observer) override;
+    std::vector<platform::Monitor> monitors() const override { return monitors_list; }
+
+    // Runs `step` on the loop thread at its first wake-up, after the started callback.
+    void after_start(std::function<void()> step) { steps_.push_back(std::move(step)); }
+
+    // Windows made so far; the host owns them, so entries dangle once it frees one.
+    std::vector<FakeWindow*> windows;
+    std::vector<platform::Monitor> monitors_list;
+    std::string fail_window_creation;
+    int wake_signals = 0;
+
+private:
+    friend class FakeWakeSource;
+    void signal();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool pending_ = false;
+    bool quit_ = false;
+    std::function<void()> on_wake_;
+    std::vector<std::function<void()>> steps_;
+};
+
+}  // namespace kelto::test

@@ -1,0 +1,173 @@
+#include "host/app/application.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/app_constants.hpp"
+#include "src/context.hpp"
+#include "src/embedded.hpp"
+#include "tests/support/fake_platform.hpp"
+
+namespace kelto::host {
+namespace {
+
+AppContext product_context() {
+    auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
+    EXPECT_TRUE(context.has_value());
+    return *std::move(context);
+}
+
+// A short name for each run event, in the order they were raised.
+std::string describe(const RunEvent& event) {
+    return std::visit(
+        [](const auto& e) -> std::string {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, run_event::Ready>) {
+                return "ready";
+            } else if constexpr (std::is_same_v<E, run_event::Exit>) {
+                return "exit";
+            } else if constexpr (std::is_same_v<E, run_event::ExitRequested>) {
+                return "exit-requested";
+            } else if constexpr (std::is_same_v<E, run_event::WindowEvent>) {
+                return std::visit(
+                    [&](const auto& w) -> std::string {
+                        using W = std::decay_t<decltype(w)>;
+                        if constexpr (std::is_same_v<W, platform::window_event::CloseRequested>) {
+                            return e.label + ":close-requested";
+                        } else if constexpr (std::is_same_v<W, platform::window_event::Destroyed>) {
+                            return e.label + ":destroyed";
+                        } else {
+                            return e.label + ":other";
+                        }
+                    },
+                    e.event);
+            } else {
+                return "";
+            }
+        },
+        event);
+}
+
+struct Recorder {
+    std::vector<std::string> events;
+    bool veto_exit = false;
+    RunEventCallback callback() {
+        return [this](Application&, const RunEvent& event) {
+            if (auto* request = std::get_if<run_event::ExitRequested>(&event); request && veto_exit) {
+                request->veto->prevent();
+            }
+            if (auto name = describe(event); !name.empty()) {
+                events.push_back(name);
+            }
+        };
+    }
+};
+
+TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    ASSERT_TRUE(app.register_builtin_families());
+    platform.after_start([&] { app.post_terminate(); });
+    Recorder recorder;
+    EXPECT_EQ(app.run(recorder.callback()), 0);
+
+    ASSERT_EQ(platform.windows.size(), 1u);
+    const auto& window = platform.windows[0]->window_spec;
+    const auto& webview = platform.windows[0]->webview_spec;
+    EXPECT_EQ(window.title, "Kelto");
+    EXPECT_EQ(window.content_size, (platform::LogicalSize{460, 780}));
+    EXPECT_EQ(window.min_content_size, (platform::LogicalSize{360, 520}));
+    EXPECT_FALSE(window.max_content_size);
+    EXPECT_FALSE(window.position) << "placed by the window system's centring";
+    ASSERT_TRUE(window.icon);
+    EXPECT_EQ(window.icon->rgba().size(), 4096u);
+    EXPECT_EQ(webview.url, std::string(app::app_constants().window_url));
+    EXPECT_EQ(webview.user_agent, std::string(app::app_constants().user_agent));
+    EXPECT_EQ(webview.schemes, std::vector<std::string>{"shell"});
+    EXPECT_TRUE(std::holds_alternative<platform::data_store::Default>(webview.data_store));
+    // Terminating raises neither a close request nor an exit request.
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"ready", "exit"}));
+}
+
+TEST(Application, ClosingTheLastWindowEndsTheLoopWithStatusZero) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    platform.after_start([&] {
+        platform.windows[0]->window_observer.on_window_event(
+            platform::window_event::CloseRequested{});
+    });
+    Recorder recorder;
+    EXPECT_EQ(app.run(recorder.callback()), 0);
+    EXPECT_TRUE(app.window_labels().empty());
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"ready", "main:close-requested", "main:destroyed",
+                                        "exit-requested", "exit"}));
+}
+
+TEST(Application, AVetoedExitRequestKeepsTheLoopRunning) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Recorder recorder;
+    recorder.veto_exit = true;
+    platform.after_start([&] {
+        ASSERT_TRUE(app.post_close_window("main"));
+        // Runs after the close and its vetoed exit request: the loop is still alive.
+        ASSERT_TRUE(app.post_terminate());
+    });
+    EXPECT_EQ(app.run(recorder.callback()), 0);
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"ready", "main:close-requested", "main:destroyed",
+                                        "exit-requested", "exit"}));
+    EXPECT_FALSE(app.loop().post([] {}));
+}
+
+TEST(Application, RejectsInvalidAndDuplicateLabels) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    platform.after_start([&] {
+        WindowConfig bad;
+        bad.label = "main window";
+        auto created = app.create_window(bad);
+        ASSERT_FALSE(created);
+        EXPECT_EQ(created.error(),
+                  "Window labels must only include alphanumeric characters, `-`, `/`, `:` and "
+                  "`_`.");
+        WindowConfig twin;
+        twin.label = "main";
+        EXPECT_FALSE(app.create_window(twin));
+        app.post_terminate();
+    });
+    EXPECT_EQ(app.run(nullptr), 0);
+}
+
+TEST(Application, AnEntryWithOnlyALabelOpensTheEmbeddedPageAtItsDefaults) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    platform.after_start([&] {
+        WindowConfig plain;
+        plain.label = "second";
+        ASSERT_TRUE(app.create_window(plain));
+        app.post_terminate();
+    });
+    EXPECT_EQ(app.run(nullptr), 0);
+    ASSERT_EQ(platform.windows.size(), 2u);
+    EXPECT_EQ(platform.windows[1]->window_spec.title, "Shell App");
+    EXPECT_EQ(platform.windows[1]->window_spec.content_size, (platform::LogicalSize{800, 600}));
+    EXPECT_EQ(platform.windows[1]->webview_spec.url, "shell://localhost/index.html");
+}
+
+TEST(ApplicationDeathTest, AWindowThatCannotBeCreatedEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            test::FakePlatform platform;
+            platform.fail_window_creation = "failed to create window";
+            Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+            app.run(nullptr);
+        },
+        testing::ExitedWithCode(101), "^Failed to setup app: failed to create window\n$");
+}
+
+}  // namespace
+}  // namespace kelto::host
