@@ -1,0 +1,65 @@
+"""Small test pages. Each reports one JSON value to the stand-in service it was served from."""
+
+REPORT = """
+<script>
+function report(value) {
+  return fetch('/report', {method: 'POST', body: JSON.stringify(value)});
+}
+</script>
+"""
+
+
+def page(script):
+    return f"<!doctype html><meta charset=utf-8><title>probe</title>{REPORT}<script>{script}</script>"
+
+
+WINDOW_FACTS = page("""
+addEventListener('load', () => report({
+  width: innerWidth, height: innerHeight, userAgent: navigator.userAgent}));
+""")
+
+SET_STORAGE = page("""
+document.cookie = 'kelto_session=abc123; max-age=86400; path=/';
+localStorage.setItem('kelto_key', 'stored value');
+report({cookie: document.cookie, stored: localStorage.getItem('kelto_key')});
+""")
+
+READ_STORAGE = page("""
+report({cookie: document.cookie, stored: localStorage.getItem('kelto_key')});
+""")
+
+# Fetches each case from the local scheme and reports what the page can see of the answers.
+LOCAL_SCHEME_PROBE = page("""
+const cases = [
+  ['shell://localhost', 'GET', {}],
+  ['shell://localhost/', 'GET', {}],
+  ['shell://localhost/index.html?x=1#top', 'GET', {}],
+  ['shell://localhost/about', 'GET', {}],
+  ['shell://localhost/picture.svg', 'GET', {}],
+  ['shell://localhost/style.css', 'GET', {}],
+  ['shell://localhost/a%20b', 'GET', {}],
+  ['shell://other/x', 'GET', {}],
+  ['shell://localhost/form', 'POST', {}],
+  ['shell://localhost/', 'HEAD', {}],
+  ['shell://localhost/', 'GET', {'Range': 'bytes=0-9'}],
+  ['shell://localhost/extra/page', 'GET', {}],
+];
+(async () => {
+  const results = [];
+  for (const [url, method, headers] of cases) {
+    try {
+      const init = {method, headers};
+      if (method === 'POST') init.body = 'payload';
+      const response = await fetch(url, init);
+      const body = await response.text();
+      results.push({url, method, status: response.status,
+        contentType: response.headers.get('content-type'),
+        allowOrigin: response.headers.get('access-control-allow-origin'),
+        length: body.length, start: body.slice(0, 40)});
+    } catch (error) {
+      results.push({url, method, error: String(error)});
+    }
+  }
+  report(results);
+})();
+""")

@@ -1,0 +1,80 @@
+"""The local content scheme as a page sees it through fetch, and the forwarding page."""
+
+import os
+import tempfile
+
+import harness
+import pages
+
+EXTRA_PAGE = "<!doctype html><title>extra</title><p>served from the test folder</p>"
+SPACE_PAGE = "<!doctype html><title>a b</title>"
+
+
+class LocalScheme(harness.EngineTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.assets = tempfile.mkdtemp(prefix="kelto-assets-")
+        os.makedirs(os.path.join(self.assets, "extra"))
+        with open(os.path.join(self.assets, "extra", "page.html"), "w") as out:
+            out.write(EXTRA_PAGE)
+        with open(os.path.join(self.assets, "a b"), "w") as out:
+            out.write(SPACE_PAGE)
+
+    def test_every_path_answers_with_status_type_and_the_web_view_origin(self):
+        self.service.pages["/probe.html"] = pages.LOCAL_SCHEME_PROBE
+        app = self.launch_test_host("--url", self.service.url("/probe.html"),
+                                    "--assets", self.assets)
+        results = self.service.report()
+        forwarding = results[0]
+        self.assertTrue(forwarding["start"].startswith("<!doctype html>"), forwarding)
+        page_length = forwarding["length"]
+
+        expected = {
+            "shell://localhost": ("text/html", page_length),
+            "shell://localhost/": ("text/html", page_length),
+            "shell://localhost/index.html?x=1#top": ("text/html", page_length),
+            "shell://localhost/about": ("text/html", page_length),
+            "shell://localhost/picture.svg": ("image/svg+xml", page_length),
+            "shell://localhost/style.css": ("text/html", page_length),
+            "shell://localhost/a%20b": ("text/html", len(SPACE_PAGE)),
+            "shell://other/x": ("text/html", page_length),
+            "shell://localhost/form": ("text/html", page_length),
+            "shell://localhost/extra/page": ("text/html", len(EXTRA_PAGE)),
+        }
+        seen_methods = set()
+        for result in results:
+            with self.subTest(url=result["url"], method=result["method"]):
+                self.assertNotIn("error", result)
+                self.assertEqual(result["status"], 200)
+                self.assertEqual(result["allowOrigin"], self.service.origin)
+                if result["method"] == "HEAD":
+                    self.assertEqual(result["contentType"], "text/html")
+                    self.assertEqual(result["length"], 0)
+                elif result["url"] == "shell://localhost/" and result["method"] == "GET":
+                    # Also the case with a Range header: the whole body, status 200.
+                    self.assertEqual(result["contentType"], "text/html")
+                    self.assertEqual(result["length"], page_length)
+                else:
+                    content_type, length = expected[result["url"]]
+                    self.assertEqual(result["contentType"], content_type)
+                    self.assertEqual(result["length"], length)
+                seen_methods.add(result["method"])
+        self.assertEqual(seen_methods, {"GET", "POST", "HEAD"})
+        self.close_through_window_manager(app.main_window())
+        self.assert_quiet_exit(app)
+
+    def test_the_forwarding_page_goes_on_to_the_service(self):
+        # The stand-in also acts as the proxy for https, so it sees where the web view goes next.
+        proxy = {"https_proxy": self.service.origin, "http_proxy": self.service.origin,
+                 "no_proxy": ""}
+        app = self.launch_test_host("--url", "shell://localhost/", extra_env=proxy)
+        target = self.service.connects.get(timeout=20)
+        self.assertEqual(target, f"{harness.SERVICE_HOST}:443")
+        self.close_through_window_manager(app.main_window())
+        self.assertEqual(app.wait(10), 0)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

@@ -1,0 +1,54 @@
+"""The product's window, as the user and the page see it."""
+
+import os
+import time
+
+import harness
+import pages
+
+
+class ProductWindow(harness.EngineTestCase):
+
+    def test_opens_one_centred_window_that_keeps_its_minimum_and_closes_cleanly(self):
+        app = self.launch(harness.DESKTOP)
+        window = app.main_window()
+        time.sleep(1.0)  # let the first layout settle before measuring
+        windows = self.display.windows_of(app.pid)
+        self.assertEqual([title for _, title in windows], ["Kelto"])
+
+        width, height, x, y = self.display.client_geometry(window)
+        self.assertEqual((width, height), (460, 780))
+        screen_width, screen_height = self.display.size
+        # The window system centres it; the frame adds a little on each side.
+        self.assertLessEqual(abs(x + width / 2 - screen_width / 2), 10)
+        self.assertLessEqual(abs(y + height / 2 - screen_height / 2), 60)
+        shot = self.display.screenshot(window, "product-window.png")
+        self.assertGreater(os.path.getsize(shot), 0)
+
+        self.display.run(["xdotool", "windowsize", window, "100", "100"])
+        time.sleep(0.5)
+        width, height, _, _ = self.display.client_geometry(window)
+        self.assertGreaterEqual(width, 360)
+        self.assertGreaterEqual(height, 520)
+        self.display.run(["xdotool", "windowsize", window, "1000", "900"])
+        harness.wait_for(lambda: self.display.client_geometry(window)[:2] == (1000, 900), 5,
+                         what="the window to grow without a maximum")
+
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app, timeout=5)
+        self.assertEqual(self.display.windows_of(app.pid), [])
+
+    def test_page_sees_the_content_size_and_the_user_agent(self):
+        self.service.pages["/facts.html"] = pages.WINDOW_FACTS
+        app = self.launch_test_host("--url", self.service.url("/facts.html"))
+        facts = self.service.report()
+        self.assertEqual((facts["width"], facts["height"]), (460, 780))
+        self.assertEqual(facts["userAgent"], harness.USER_AGENT)
+        self.assertEqual(len(facts["userAgent"]), 101)
+        self.close_through_window_manager(app.main_window())
+        self.assert_quiet_exit(app)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
