@@ -56,9 +56,21 @@ struct ResolvedAccessList {
     bool has_app_manifest = false;
 };
 
+// Manifest name ("core", "core:window", ...) -> manifest.
+using ManifestMap = std::map<std::string, Manifest, std::less<>>;
+
+// What an application grants: the permissions (qualified identifiers such as "core:default") in
+// one execution context to windows and web views whose labels match the patterns.
+struct Capability {
+    std::string identifier;
+    ExecutionContext context;
+    std::vector<std::string> window_patterns;
+    std::vector<std::string> webview_patterns;
+    std::vector<std::string> permissions;
+};
+
 struct AccessList {
-    // Manifest name ("core", "core:window", ...) -> manifest.
-    std::map<std::string, Manifest, std::less<>> manifests;
+    ManifestMap manifests;
     ResolvedAccessList resolved;
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+// The commands of each built-in command family, split into those its default permission set
+// allows and the rest.
+#include <span>
+#include <string_view>
+
+namespace kelto::app {
+
+struct FamilyCommands {
+    // The manifest is "core:" + family.
+    std::string_view family;
+    // In the order of the family's default permission set.
+    std::span<const std::string_view> default_allowed;
+    std::span<const std::string_view> not_default;
+};
+
+// In the order the "core" default set lists the family defaults.
+std::span<const FamilyCommands> core_command_families();
+
+}  // namespace kelto::app
