@@ -57,6 +57,9 @@ std::expected<host::AppContext, std::string> build_context(
         return std::unexpected(package_info.error());
     }
     auto access_list = build_access_list();
+    if (!access_list) {
+        return std::unexpected(access_list.error());
+    }
     auto pattern = config.security.pattern;
     return host::AppContext{
         .config = std::move(config),
@@ -65,7 +68,7 @@ std::expected<host::AppContext, std::string> build_context(
         .app_icon = std::nullopt,
         .package_info = *std::move(package_info),
         .pattern = std::move(pattern),
-        .access_list = std::move(access_list),
+        .access_list = *std::move(access_list),
         .plugin_scripts = {},
     };
 }
