@@ -223,12 +223,12 @@ TEST(ContentSniff, TextFormatsInOrder) {
 
 TEST(ContentSniff, UnknownOrTooShortGivesNothing) {
     for (const std::string& bytes : {""s, "plain text"s, "\x89PN"s, "PK\x03"s,
-                                    "\x7F"
-                                    "EL"s,
-                                    "RIFF\0\0\0\0"s, "RIFF\0\0\0\0XXXX"s,
-                                    "\0\0\0\x18"
-                                    "ftypzzzz"s,
-                                    "{\"json\": true}"s, "#"s}) {
+                                     "\x7F"
+                                     "EL"s,
+                                     "RIFF\0\0\0\0"s, "RIFF\0\0\0\0XXXX"s,
+                                     "\0\0\0\x18"
+                                     "ftypzzzz"s,
+                                     "{\"json\": true}"s, "#"s}) {
         EXPECT_EQ(sniff(bytes), std::nullopt) << bytes;
     }
 }
