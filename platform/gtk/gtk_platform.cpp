@@ -25,7 +25,7 @@ Monitor describe(GdkMonitor* monitor, bool primary) {
         .work_position = {work.x * scale, work.y * scale},
         .work_size = {static_cast<std::uint32_t>(work.width * scale),
                       static_cast<std::uint32_t>(work.height * scale)},
-        .scale_factor = scale,
+        .scale_factor = static_cast<double>(scale),
         .primary = primary,
     };
 }
