@@ -1,0 +1,73 @@
+#include "host/plugins/plugin_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/plugins/builtin_families.hpp"
+
+namespace kelto::host {
+namespace {
+
+class CountingFamily final : public CommandFamily {
+public:
+    CountingFamily(std::string name, int& setups, bool fail = false)
+        : name_(std::move(name)), setups_(setups), fail_(fail) {}
+    std::string_view name() const override { return name_; }
+    std::expected<void, std::string> setup(const boost::json::value& settings) override {
+        ++setups_;
+        last_settings = settings;
+        if (fail_) {
+            return std::unexpected("no room");
+        }
+        return {};
+    }
+    bool knows_command(std::string_view) const override { return false; }
+    boost::json::value last_settings;
+
+private:
+    std::string name_;
+    int& setups_;
+    bool fail_;
+};
+
+TEST(PluginStore, SetsUpOnceAppendsInOrderAndReplacesSameName) {
+    PluginStore store;
+    int a = 0, b = 0, a2 = 0;
+    ASSERT_TRUE(store.register_family(std::make_unique<CountingFamily>("a", a), nullptr));
+    ASSERT_TRUE(store.register_family(std::make_unique<CountingFamily>("b", b), nullptr));
+    ASSERT_TRUE(store.register_family(std::make_unique<CountingFamily>("a", a2), nullptr));
+    EXPECT_EQ(store.names(), (std::vector<std::string>{"b", "a"}));
+
+    const boost::json::value none;
+    ASSERT_TRUE(store.initialize_all([&](std::string_view) -> const boost::json::value& {
+        return none;
+    }));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(a2, 1);
+}
+
+TEST(PluginStore, AFailedSetUpNamesTheFamilyAndLeavesTheListAlone) {
+    PluginStore store;
+    int setups = 0;
+    auto failed =
+        store.register_family(std::make_unique<CountingFamily>("menu", setups, true), nullptr);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), "failed to initialize plugin `menu`: no room");
+    EXPECT_TRUE(store.names().empty());
+}
+
+TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
+    PluginStore store;
+    for (auto& family : make_builtin_families()) {
+        ASSERT_TRUE(store.register_family(std::move(family), nullptr));
+    }
+    ASSERT_TRUE(store.register_family(make_channel_family(), nullptr));
+    EXPECT_EQ(store.names(),
+              (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
+                                        "image", "menu", "__SHELL_CHANNEL__"}));
+    // Settings of the wrong shape are a set-up failure.
+    EXPECT_FALSE(store.register_family(make_channel_family(), boost::json::value(3)));
+}
+
+}  // namespace
+}  // namespace kelto::host
