@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <expected>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelto::runtime {
 
 class RgbaImage {
-public:
+  public:
     // The pixel count must be exactly width x height x 4 (checked without overflow).
     static std::expected<RgbaImage, std::string> make(std::uint32_t width, std::uint32_t height,
                                                       std::vector<std::uint8_t> rgba);
@@ -17,7 +18,7 @@ public:
     std::uint32_t height() const { return height_; }
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }
 
-private:
+  private:
     RgbaImage(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> rgba)
         : width_(width), height_(height), rgba_(std::move(rgba)) {}
     std::uint32_t width_;

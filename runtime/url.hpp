@@ -9,7 +9,7 @@
 namespace kelto::runtime {
 
 class Url {
-public:
+  public:
     // Only absolute URLs (with a scheme) parse. The scheme and host are kept lower-cased.
     static std::expected<Url, std::string> parse(std::string_view text);
 
@@ -23,7 +23,7 @@ public:
 
     bool operator==(const Url&) const = default;
 
-private:
+  private:
     std::string text_;
     std::string scheme_;
     std::string host_;

@@ -1,0 +1,75 @@
+#include "runtime/fatal.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace kelto::runtime {
+namespace {
+
+std::string current_thread_name() {
+    if (gettid() == getpid()) {
+        return "main";
+    }
+    // Linux limits thread names to 15 bytes plus the terminator.
+    std::array<char, 16> name{};
+    if (pthread_getname_np(pthread_self(), name.data(), name.size()) != 0 || name[0] == '\0') {
+        return "<unnamed>";
+    }
+    return name.data();
+}
+
+// Source files are compiled with absolute paths; the report names them from the project root.
+std::string_view relative_to_project(std::string_view file) {
+#ifdef KELTO_SOURCE_ROOT
+    constexpr std::string_view kRoot = KELTO_SOURCE_ROOT "/";
+    if (file.starts_with(kRoot)) {
+        file.remove_prefix(kRoot.size());
+    }
+#endif
+    return file;
+}
+
+}  // namespace
+
+void report_fatal(std::string_view message, SourcePosition where) {
+    std::string report = "fatal error in thread '" + current_thread_name() + "' at " +
+                         std::string(relative_to_project(where.file)) + ":" +
+                         std::to_string(where.line) + ":" + std::to_string(where.column) + ":\n" +
+                         std::string(message) + "\n";
+    // One write, so reports from two threads do not interleave line by line.
+    std::cout.flush();
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    std::fflush(stderr);
+}
+
+void report_fatal(std::string_view message, std::source_location where) {
+    report_fatal(message, SourcePosition{where.file_name(), where.line(), where.column()});
+}
+
+void fatal(std::string_view message, SourcePosition where) {
+    report_fatal(message, where);
+    exit_process(kFatalExitStatus);
+}
+
+void fatal(std::string_view message, std::source_location where) {
+    report_fatal(message, where);
+    exit_process(kFatalExitStatus);
+}
+
+void exit_process(int status) {
+    // _Exit skips destructors and atexit handlers (other threads may still be running), so the
+    // buffered output is pushed out by hand first.
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+}  // namespace kelto::runtime
