@@ -39,7 +39,9 @@ std::optional<std::vector<std::uint8_t>> brotli_compress(const std::vector<std::
 
 // "/" + the path relative to the front-end directory, with "/" separators on every system.
 std::string asset_key(const std::string& relative_path) {
-    return "/" + std::filesystem::path(relative_path).generic_string();
+    std::string key(1, '/');
+    key.append(std::filesystem::path(relative_path).generic_string());
+    return key;
 }
 
 }  // namespace
