@@ -29,12 +29,11 @@ private:
 class FakeWindow final : public platform::Window {
 public:
     FakeWindow(platform::WindowSpec window, platform::WebViewSpec webview,
-               platform::WindowObserver& window_observer,
-               platform::WebViewObserver& webview_observer)
+               platform::WindowObserver& window_events, platform::WebViewObserver& webview_events)
         : window_spec(std::move(window)),
           webview_spec(std::move(webview)),
-          window_observer(window_observer),
-          webview_observer(webview_observer),
+          window_observer(window_events),
+          webview_observer(webview_events),
           view(webview_spec.url) {}
 
     platform::WebView& webview() override { return view; }
