@@ -215,6 +215,7 @@ class App:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(10)
+        self.stderr_file.close()
 
 
 class EngineTestCase(unittest.TestCase):

@@ -54,12 +54,19 @@ const cases = [
       const body = await response.text();
       results.push({url, method, status: response.status,
         contentType: response.headers.get('content-type'),
-        allowOrigin: response.headers.get('access-control-allow-origin'),
         length: body.length, start: body.slice(0, 40)});
     } catch (error) {
       results.push({url, method, error: String(error)});
     }
   }
-  report(results);
+  await report(results);
+  // The same server under another origin: the answers name the web view's first origin only.
+  location.href = location.href.replace('127.0.0.1', 'localhost').replace('probe', 'other');
 })();
+""")
+
+OTHER_ORIGIN_PROBE = page("""
+fetch('shell://localhost/').then(
+  response => report({status: response.status}),
+  error => report({error: String(error)}));
 """)

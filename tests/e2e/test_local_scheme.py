@@ -23,6 +23,7 @@ class LocalScheme(harness.EngineTestCase):
 
     def test_every_path_answers_with_status_type_and_the_web_view_origin(self):
         self.service.pages["/probe.html"] = pages.LOCAL_SCHEME_PROBE
+        self.service.pages["/other.html"] = pages.OTHER_ORIGIN_PROBE
         app = self.launch_test_host("--url", self.service.url("/probe.html"),
                                     "--assets", self.assets)
         results = self.service.report()
@@ -45,14 +46,13 @@ class LocalScheme(harness.EngineTestCase):
         seen_methods = set()
         for result in results:
             with self.subTest(url=result["url"], method=result["method"]):
+                # A page of another origin sees an answer only when the answer's
+                # Access-Control-Allow-Origin names that origin.
                 self.assertNotIn("error", result)
                 self.assertEqual(result["status"], 200)
-                self.assertEqual(result["allowOrigin"], self.service.origin)
-                if result["method"] == "HEAD":
-                    self.assertEqual(result["contentType"], "text/html")
-                    self.assertEqual(result["length"], 0)
-                elif result["url"] == "shell://localhost/" and result["method"] == "GET":
-                    # Also the case with a Range header: the whole body, status 200.
+                if result["url"] == "shell://localhost/":
+                    # GET, HEAD and GET with a Range header: every method gets the same whole
+                    # answer, status 200.
                     self.assertEqual(result["contentType"], "text/html")
                     self.assertEqual(result["length"], page_length)
                 else:
@@ -61,6 +61,11 @@ class LocalScheme(harness.EngineTestCase):
                     self.assertEqual(result["length"], length)
                 seen_methods.add(result["method"])
         self.assertEqual(seen_methods, {"GET", "POST", "HEAD"})
+
+        # Once the web view shows another origin, the answers still name the first one, so that
+        # page is refused them.
+        refused = self.service.report()
+        self.assertIn("error", refused)
         self.close_through_window_manager(app.main_window())
         self.assert_quiet_exit(app)
 
