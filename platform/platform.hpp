@@ -80,10 +80,9 @@ struct ThemeChanged {
 };
 }  // namespace window_event
 
-using WindowEvent =
-    std::variant<window_event::CloseRequested, window_event::Destroyed, window_event::Resized,
-                 window_event::Moved, window_event::Focused, window_event::ScaleFactorChanged,
-                 window_event::ThemeChanged>;
+using WindowEvent = std::variant<window_event::CloseRequested, window_event::Destroyed,
+                                 window_event::Resized, window_event::Moved, window_event::Focused,
+                                 window_event::ScaleFactorChanged, window_event::ThemeChanged>;
 
 struct WindowSpec {
     std::string title;
@@ -141,7 +140,7 @@ struct WebViewSpec {
 
 // One request of a custom scheme. Kept alive by whoever will answer it.
 class SchemeRequest {
-public:
+  public:
     virtual ~SchemeRequest() = default;
     virtual const runtime::HttpRequest& request() const = 0;
     // Main thread only; at most once. An answer to a request that the web view has cancelled, or
@@ -150,7 +149,7 @@ public:
 };
 
 class WebViewObserver {
-public:
+  public:
     virtual ~WebViewObserver() = default;
     virtual void on_scheme_request(std::string_view scheme,
                                    std::shared_ptr<SchemeRequest> request) = 0;
@@ -160,7 +159,7 @@ public:
 };
 
 class WebView {
-public:
+  public:
     virtual ~WebView() = default;
     // Runs now in the main frame's current document; the result is dropped.
     virtual void evaluate_script(std::string_view script) = 0;
@@ -169,13 +168,13 @@ public:
 };
 
 class WindowObserver {
-public:
+  public:
     virtual ~WindowObserver() = default;
     virtual void on_window_event(const WindowEvent& event) = 0;
 };
 
 class Window {
-public:
+  public:
     virtual ~Window() = default;
     virtual WebView& webview() = 0;
     // Drops the native window; a Destroyed event follows.
@@ -186,13 +185,13 @@ public:
 // Wakes the main loop from any thread; the callback then runs on the main thread. Signals that
 // arrive before the callback has run are merged into one wake-up.
 class WakeSource {
-public:
+  public:
     virtual ~WakeSource() = default;
     virtual void signal() = 0;
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Runs the main loop until quit_loop; `on_started` runs at the loop's first wake-up.

@@ -4,6 +4,8 @@
 
 namespace kelto::runtime {
 
-bool is_process_main_thread() { return gettid() == getpid(); }
+bool is_process_main_thread() {
+    return gettid() == getpid();
+}
 
 }  // namespace kelto::runtime

@@ -19,8 +19,9 @@ const AppConstants& app_constants() {
         .product_name = "Kelto",
         .version = "26.26.0",
         .window_url = kWindowUrl,
-        .user_agent = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
-                      "(KHTML, like Gecko) KeltoDesktop",
+        .user_agent =
+            "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
+            "(KHTML, like Gecko) KeltoDesktop",
     };
     return constants;
 }

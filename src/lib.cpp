@@ -31,7 +31,9 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
 
 }  // namespace
 
-void run() { run_with_overrides({}); }
+void run() {
+    run_with_overrides({});
+}
 
 void run_with_overrides(const RunOverrides& overrides) {
     auto builder = host::make_app_builder();

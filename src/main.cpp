@@ -1,3 +1,5 @@
 #include "src/lib.hpp"
 
-int main() { kelto::app::run(); }
+int main() {
+    kelto::app::run();
+}

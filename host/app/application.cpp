@@ -7,10 +7,10 @@
 #include "host/scheme/local_scheme_dispatch.hpp"
 #include "host/scheme/webview_origin.hpp"
 #include "host/window/window_label.hpp"
-#include "host/window/window_url.hpp"
-#include "runtime/main_thread.hpp"
 #include "host/window/window_spec.hpp"
+#include "host/window/window_url.hpp"
 #include "runtime/fatal.hpp"
+#include "runtime/main_thread.hpp"
 
 namespace kelto::host {
 namespace {
@@ -55,7 +55,8 @@ void Application::raise(const RunEvent& event) {
 
 int Application::run(RunEventCallback callback) {
     callback_ = std::move(callback);
-    const int code = loop_.run([this] { on_ready(); }, [this] { raise(run_event::MainEventsCleared{}); });
+    const int code =
+        loop_.run([this] { on_ready(); }, [this] { raise(run_event::MainEventsCleared{}); });
     raise(run_event::Exit{});
     resources_.clear();
     for (auto& [label, record] : windows_) {
@@ -96,7 +97,8 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
         });
     add_local_scheme(*record);
 
-    const auto window_spec = make_window_spec(config, platform_.monitors(), context_.default_window_icon);
+    const auto window_spec =
+        make_window_spec(config, platform_.monitors(), context_.default_window_icon);
     auto webview_spec = make_webview_spec(config, url);
     webview_spec.schemes = record->webview().schemes();
     plugins_.for_each([&](CommandFamily& family) {
@@ -133,9 +135,10 @@ std::vector<std::string> Application::window_labels() const {
 void Application::add_local_scheme(WindowRecord& record) {
     record.webview().add_scheme(
         std::string(scheme::local_scheme_name),
-        [this, origin = record.webview().origin()](std::shared_ptr<platform::SchemeRequest> request) {
+        [this,
+         origin = record.webview().origin()](std::shared_ptr<platform::SchemeRequest> request) {
             scheme::dispatch_local_scheme_request(std::move(request), origin, context_.assets,
-                                          context_.config.security, loop_);
+                                                  context_.config.security, loop_);
         });
 }
 

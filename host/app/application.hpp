@@ -24,7 +24,7 @@ class Application;
 using RunEventCallback = std::function<void(Application&, const RunEvent&)>;
 
 class Application {
-public:
+  public:
     // Creates the event loop: main thread only.
     Application(platform::Platform& platform, AppContext context, AppBuilder builder);
     ~Application();
@@ -55,7 +55,7 @@ public:
     // Ends the loop at once with status 0: no close request, no exit request.
     bool post_terminate();
 
-private:
+  private:
     void raise(const RunEvent& event);
     void on_ready();
     void on_window_event(const std::string& label, const platform::WindowEvent& event);

@@ -16,7 +16,7 @@ struct CspHash {
 };
 
 class AssetSource {
-public:
+  public:
     virtual ~AssetSource() = default;
     // Exact, case-sensitive key ("/index.html"). The bytes belong to the caller; a missing key and
     // an unreadable entry both give nothing.

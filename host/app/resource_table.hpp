@@ -8,7 +8,7 @@
 namespace kelto::host {
 
 class ResourceTable {
-public:
+  public:
     void insert(std::uint32_t id, std::any resource) {
         std::lock_guard lock(mutex_);
         resources_.insert_or_assign(id, std::move(resource));
@@ -30,7 +30,7 @@ public:
         }
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::uint32_t, std::any> resources_;
 };

@@ -12,7 +12,7 @@
 namespace kelto::host {
 
 class EventLoop {
-public:
+  public:
     using Task = std::function<void()>;
 
     // Must be made on the process's main thread; anywhere else is fatal.
@@ -35,7 +35,7 @@ public:
     void exit(int code);
     bool exiting() const { return exit_code_.has_value(); }
 
-private:
+  private:
     void drain();
 
     platform::Platform& platform_;

@@ -14,14 +14,14 @@ namespace kelto::host {
 // The one-shot channel through which a listener may veto an exit request; only the first answer
 // counts.
 class ExitVeto {
-public:
+  public:
     void prevent() {
         bool expected = false;
         answered_.compare_exchange_strong(expected, true);
     }
     bool prevented() const { return answered_.load(); }
 
-private:
+  private:
     std::atomic<bool> answered_{false};
 };
 

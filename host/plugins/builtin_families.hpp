@@ -13,13 +13,13 @@ inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
 // A family whose commands are a fixed set of names. Its set-up accepts only a null or object
 // settings entry.
 class BuiltinFamily : public CommandFamily {
-public:
+  public:
     BuiltinFamily(std::string name, std::vector<std::string> commands);
     std::string_view name() const override { return name_; }
     std::expected<void, std::string> setup(const boost::json::value& settings) override;
     bool knows_command(std::string_view command) const override;
 
-private:
+  private:
     std::string name_;
     std::vector<std::string> commands_;
 };

@@ -13,7 +13,7 @@
 namespace kelto::host {
 
 class CommandFamily {
-public:
+  public:
     virtual ~CommandFamily() = default;
     virtual std::string_view name() const = 0;
     // Runs once, with the family's plug-in settings entry (null when there is none).

@@ -15,7 +15,7 @@
 namespace kelto::host {
 
 class PluginStore {
-public:
+  public:
     // Sets the family up first (once), then appends it, replacing a family of the same name. A
     // set-up failure names the family and leaves the list unchanged.
     std::expected<void, std::string> register_family(std::unique_ptr<CommandFamily> family,
@@ -33,7 +33,7 @@ public:
 
     std::vector<std::string> names() const;
 
-private:
+  private:
     struct Entry {
         std::unique_ptr<CommandFamily> family;
         bool initialized = false;

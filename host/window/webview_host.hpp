@@ -13,7 +13,7 @@
 namespace kelto::host {
 
 class WebViewHost final : public platform::WebViewObserver {
-public:
+  public:
     using SchemeHandler = std::function<void(std::shared_ptr<platform::SchemeRequest>)>;
     using MessageHandler = std::function<void(std::string text, std::string frame_url)>;
 
@@ -39,7 +39,7 @@ public:
     void on_load_committed() override;
     void on_script_message(std::string text, std::string frame_url) override;
 
-private:
+  private:
     std::string label_;
     std::string origin_;
     std::map<std::string, SchemeHandler, std::less<>> scheme_handlers_;

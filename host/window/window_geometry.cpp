@@ -46,14 +46,13 @@ WindowGeometry compute_window_geometry(const WindowConfig& config,
     geometry.content_size = {clamp_side(config.width, config.min_width, config.max_width),
                              clamp_side(config.height, config.min_height, config.max_height)};
     if (config.min_width || config.min_height) {
-        geometry.min_content_size = platform::LogicalSize{config.min_width.value_or(0),
-                                                          config.min_height.value_or(0)};
+        geometry.min_content_size =
+            platform::LogicalSize{config.min_width.value_or(0), config.min_height.value_or(0)};
     }
     if (config.max_width || config.max_height) {
         // An unset side stays unbounded.
-        geometry.max_content_size =
-            platform::LogicalSize{config.max_width.value_or(HUGE_VAL),
-                                  config.max_height.value_or(HUGE_VAL)};
+        geometry.max_content_size = platform::LogicalSize{config.max_width.value_or(HUGE_VAL),
+                                                          config.max_height.value_or(HUGE_VAL)};
     }
     if (config.x && config.y) {
         geometry.position = platform::LogicalPosition{*config.x, *config.y};

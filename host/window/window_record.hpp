@@ -12,11 +12,12 @@
 namespace kelto::host {
 
 class WindowRecord final : public platform::WindowObserver {
-public:
+  public:
     using EventSink = std::function<void(const std::string& label, const platform::WindowEvent&)>;
 
     WindowRecord(std::string label, std::string webview_origin, EventSink sink)
-        : label_(label), webview_(std::move(label), std::move(webview_origin)),
+        : label_(label),
+          webview_(std::move(label), std::move(webview_origin)),
           sink_(std::move(sink)) {}
 
     const std::string& label() const { return label_; }
@@ -37,7 +38,7 @@ public:
 
     void on_window_event(const platform::WindowEvent& event) override { sink_(label_, event); }
 
-private:
+  private:
     std::string label_;
     WebViewHost webview_;
     EventSink sink_;

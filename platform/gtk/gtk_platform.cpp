@@ -31,7 +31,7 @@ Monitor describe(GdkMonitor* monitor, bool primary) {
 }
 
 class GtkPlatform final : public Platform {
-public:
+  public:
     explicit GtkPlatform(std::string application_id)
         : contexts_(std::move(application_id)), loop_(g_main_loop_new(nullptr, FALSE)) {}
     ~GtkPlatform() override { g_main_loop_unref(loop_); }
@@ -85,7 +85,7 @@ public:
         return result;
     }
 
-private:
+  private:
     WebContexts contexts_;
     GMainLoop* loop_;
     std::function<void()> started_;

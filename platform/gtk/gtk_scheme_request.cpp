@@ -34,7 +34,7 @@ bool is_content_type(const std::string& name) {
 }
 
 class GtkSchemeRequest final : public SchemeRequest {
-public:
+  public:
     explicit GtkSchemeRequest(WebKitURISchemeRequest* request)
         : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))),
           webview_(webkit_uri_scheme_request_get_web_view(request)) {
@@ -78,8 +78,8 @@ public:
         auto* bytes = g_bytes_new(response.body.data(), response.body.size());
         GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
         g_bytes_unref(bytes);
-        WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(
-            stream, static_cast<gint64>(response.body.size()));
+        WebKitURISchemeResponse* answer =
+            webkit_uri_scheme_response_new(stream, static_cast<gint64>(response.body.size()));
         g_object_unref(stream);
         webkit_uri_scheme_response_set_status(answer, response.status, nullptr);
 
@@ -96,7 +96,7 @@ public:
         g_object_unref(answer);
     }
 
-private:
+  private:
     WebKitURISchemeRequest* request_;
     WebKitWebView* webview_;
     runtime::HttpRequest http_;

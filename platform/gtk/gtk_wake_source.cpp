@@ -32,7 +32,7 @@ gboolean wake_dispatch(GSource* source, GSourceFunc, gpointer) {
 GSourceFuncs wake_funcs = {wake_prepare, wake_check, wake_dispatch, nullptr, nullptr, nullptr};
 
 class GtkWakeSource final : public WakeSource {
-public:
+  public:
     explicit GtkWakeSource(std::function<void()> on_wake) : on_wake_(std::move(on_wake)) {
         source_ = g_source_new(&wake_funcs, sizeof(WakeGSource));
         auto* wake = reinterpret_cast<WakeGSource*>(source_);
@@ -53,7 +53,7 @@ public:
         g_main_context_wakeup(nullptr);
     }
 
-private:
+  private:
     std::atomic<bool> pending_{false};
     std::function<void()> on_wake_;
     GSource* source_ = nullptr;

@@ -73,8 +73,8 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
         if (!entry.schemes.insert(scheme).second) {
             continue;
         }
-        webkit_web_context_register_uri_scheme(entry.context, scheme.c_str(),
-                                               answer_scheme_request, nullptr, nullptr);
+        webkit_web_context_register_uri_scheme(entry.context, scheme.c_str(), answer_scheme_request,
+                                               nullptr, nullptr);
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
     }

@@ -13,7 +13,7 @@
 namespace kelto::platform::gtk {
 
 class WebContexts {
-public:
+  public:
     explicit WebContexts(std::string application_id) : application_id_(std::move(application_id)) {}
     ~WebContexts();
     WebContexts(const WebContexts&) = delete;
@@ -24,7 +24,7 @@ public:
     WebKitWebContext* context_for(const DataStore& store, const std::vector<std::string>& schemes,
                                   const std::optional<std::string>& proxy_url);
 
-private:
+  private:
     struct Entry {
         WebKitWebContext* context = nullptr;
         std::set<std::string> schemes;

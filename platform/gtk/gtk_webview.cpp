@@ -49,9 +49,9 @@ GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewOb
     WebKitWebContext* context = contexts.context_for(spec.data_store, spec.schemes, spec.proxy_url);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     for (const auto& source : spec.user_scripts) {
-        WebKitUserScript* script = webkit_user_script_new(
-            source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
     }

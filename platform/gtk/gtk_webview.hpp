@@ -8,7 +8,7 @@ namespace kelto::platform::gtk {
 class WebContexts;
 
 class GtkWebView final : public WebView {
-public:
+  public:
     GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewObserver& observer);
     ~GtkWebView() override;
     GtkWebView(const GtkWebView&) = delete;
@@ -24,7 +24,7 @@ public:
     void load_url(std::string_view url) override;
     std::string url() const override;
 
-private:
+  private:
     WebKitWebView* view_ = nullptr;
     WebViewObserver& observer_;
 };

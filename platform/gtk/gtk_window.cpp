@@ -145,7 +145,9 @@ void GtkAppWindow::destroy() {
     }
 }
 
-double GtkAppWindow::scale_factor() const { return gtk_widget_get_scale_factor(window_); }
+double GtkAppWindow::scale_factor() const {
+    return gtk_widget_get_scale_factor(window_);
+}
 
 gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
     // The host decides whether the window closes.
@@ -197,8 +199,9 @@ void GtkAppWindow::on_scale_changed(GObject*, GParamSpec*, gpointer self) {
     GtkAllocation allocation;
     gtk_widget_get_allocation(window->webview_->widget(), &allocation);
     window->emit(window_event::ScaleFactorChanged{
-        scale, {static_cast<std::uint32_t>(to_physical(allocation.width, scale)),
-                static_cast<std::uint32_t>(to_physical(allocation.height, scale))}});
+        scale,
+        {static_cast<std::uint32_t>(to_physical(allocation.width, scale)),
+         static_cast<std::uint32_t>(to_physical(allocation.height, scale))}});
 }
 
 void GtkAppWindow::on_theme_changed(GObject*, GParamSpec*, gpointer self) {
@@ -226,8 +229,7 @@ void GtkAppWindow::on_realize(GtkWidget* widget, gpointer self) {
     if (window->maximizable_) {
         functions |= GDK_FUNC_MAXIMIZE;
     }
-    gdk_window_set_functions(gtk_widget_get_window(widget),
-                             static_cast<GdkWMFunction>(functions));
+    gdk_window_set_functions(gtk_widget_get_window(widget), static_cast<GdkWMFunction>(functions));
 }
 
 }  // namespace kelto::platform::gtk

@@ -11,7 +11,7 @@ namespace kelto::platform::gtk {
 
 // A toplevel whose whole content area is one web view.
 class GtkAppWindow final : public Window {
-public:
+  public:
     GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> webview,
                  WindowObserver& observer);
     ~GtkAppWindow() override;
@@ -25,7 +25,7 @@ public:
     void destroy() override;
     double scale_factor() const override;
 
-private:
+  private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);

@@ -3,11 +3,11 @@
 namespace kelto::test {
 
 class FakeWakeSource final : public platform::WakeSource {
-public:
+  public:
     explicit FakeWakeSource(FakePlatform& platform) : platform_(platform) {}
     void signal() override { platform_.signal(); }
 
-private:
+  private:
     FakePlatform& platform_;
 };
 

@@ -14,7 +14,7 @@
 namespace kelto::test {
 
 class FakeWebView final : public platform::WebView {
-public:
+  public:
     explicit FakeWebView(std::string url) : url_(std::move(url)) {}
     void evaluate_script(std::string_view script) override { evaluated.emplace_back(script); }
     void load_url(std::string_view url) override { url_ = url; }
@@ -22,12 +22,12 @@ public:
 
     std::vector<std::string> evaluated;
 
-private:
+  private:
     std::string url_;
 };
 
 class FakeWindow final : public platform::Window {
-public:
+  public:
     FakeWindow(platform::WindowSpec window, platform::WebViewSpec webview,
                platform::WindowObserver& window_events, platform::WebViewObserver& webview_events)
         : window_spec(std::move(window)),
@@ -54,10 +54,11 @@ public:
 };
 
 class FakePlatform final : public platform::Platform {
-public:
+  public:
     void run_loop(std::function<void()> on_started) override;
     void quit_loop() override;
-    std::unique_ptr<platform::WakeSource> create_wake_source(std::function<void()> on_wake) override;
+    std::unique_ptr<platform::WakeSource> create_wake_source(
+        std::function<void()> on_wake) override;
     std::expected<std::unique_ptr<platform::Window>, std::string> create_window(
         const platform::WindowSpec& window, const platform::WebViewSpec& webview,
         platform::WindowObserver& window_observer,
@@ -73,7 +74,7 @@ public:
     std::string fail_window_creation;
     int wake_signals = 0;
 
-private:
+  private:
     friend class FakeWakeSource;
     void signal();
 

@@ -8,14 +8,14 @@
 namespace kelto::test {
 
 class DirectoryOverlayAssets final : public host::AssetSource {
-public:
+  public:
     DirectoryOverlayAssets(std::filesystem::path root,
                            std::shared_ptr<const host::AssetSource> embedded);
 
     std::optional<std::vector<std::uint8_t>> get(std::string_view key) const override;
     std::vector<host::CspHash> csp_hashes(std::string_view key) const override;
 
-private:
+  private:
     std::filesystem::path root_;
     std::shared_ptr<const host::AssetSource> embedded_;
 };

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         } else if (option == "--assets") {
             overrides.wrap_assets = [dir = std::string(value)](auto embedded) {
                 return std::make_shared<kelto::test::DirectoryOverlayAssets>(dir,
-                                                                              std::move(embedded));
+                                                                             std::move(embedded));
             };
         } else {
             std::fprintf(stderr, "kelto_test_host: unknown option %s\n", argv[i - 1]);

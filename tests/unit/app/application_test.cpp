@@ -55,7 +55,8 @@ struct Recorder {
     bool veto_exit = false;
     RunEventCallback callback() {
         return [this](Application&, const RunEvent& event) {
-            if (auto* request = std::get_if<run_event::ExitRequested>(&event); request && veto_exit) {
+            if (auto* request = std::get_if<run_event::ExitRequested>(&event);
+                request && veto_exit) {
                 request->veto->prevent();
             }
             if (auto name = describe(event); !name.empty()) {

@@ -36,10 +36,9 @@ TEST(Configuration, IdentityAndTheOneWindowEntry) {
     EXPECT_TRUE(std::holds_alternative<host::BrownfieldPattern>(config.security.pattern));
     EXPECT_FALSE(config.security.file_protocol.enabled);
     EXPECT_FALSE(config.app.with_global_page_api);
-    EXPECT_EQ(config.bundle.icons,
-              (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                        "icons/128x128@2x.png", "icons/icon.icns",
-                                        "icons/icon.ico"}));
+    EXPECT_EQ(config.bundle.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                                             "icons/128x128@2x.png",
+                                                             "icons/icon.icns", "icons/icon.ico"}));
     EXPECT_EQ(config.build.frontend_dist, "../ui");
     EXPECT_TRUE(config.plugins.empty());
 }

@@ -45,8 +45,7 @@ TEST(Context, MalformedCompiledInValuesFail) {
 
 TEST(ContextDeathTest, AFailureOnTheContextThreadIsReportedThereAndEndsTheProcess) {
     const auto bad = with("https://exa mple.test/app", "26.26.0");
-    EXPECT_EXIT(build_context_on_thread(bad, make_embedded_assets()),
-                testing::ExitedWithCode(101),
+    EXPECT_EXIT(build_context_on_thread(bad, make_embedded_assets()), testing::ExitedWithCode(101),
                 "fatal error in thread 'gen-app-context' at src/context.cpp:[0-9]+:[0-9]+:\n"
                 "invalid window url .*\n"
                 "the generated application context failed during its creation\n");

@@ -8,7 +8,7 @@ namespace kelto::host {
 namespace {
 
 class CountingFamily final : public CommandFamily {
-public:
+  public:
     CountingFamily(std::string name, int& setups, bool fail = false)
         : name_(std::move(name)), setups_(setups), fail_(fail) {}
     std::string_view name() const override { return name_; }
@@ -23,7 +23,7 @@ public:
     bool knows_command(std::string_view) const override { return false; }
     boost::json::value last_settings;
 
-private:
+  private:
     std::string name_;
     int& setups_;
     bool fail_;
@@ -38,9 +38,8 @@ TEST(PluginStore, SetsUpOnceAppendsInOrderAndReplacesSameName) {
     EXPECT_EQ(store.names(), (std::vector<std::string>{"b", "a"}));
 
     const boost::json::value none;
-    ASSERT_TRUE(store.initialize_all([&](std::string_view) -> const boost::json::value& {
-        return none;
-    }));
+    ASSERT_TRUE(
+        store.initialize_all([&](std::string_view) -> const boost::json::value& { return none; }));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(a2, 1);
