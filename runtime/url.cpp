@@ -3,21 +3,13 @@
 #include <boost/url/parse.hpp>
 #include <boost/url/url_view.hpp>
 
+#include "runtime/ascii.hpp"
+
 #include <algorithm>
 #include <charconv>
 
 namespace kelto::runtime {
-namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lower;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::expected<Url, std::string> Url::parse(std::string_view text) {
     // parse_uri rather than parse_absolute_uri: both demand a scheme, but the latter also refuses
@@ -50,14 +42,14 @@ std::expected<Url, std::string> Url::parse(std::string_view text) {
         url.port_ = port;
     }
     url.text_ = std::string(text);
-    url.scheme_ = lower_ascii(view.scheme());
-    url.host_ = lower_ascii(view.encoded_host());
+    url.scheme_ = to_lower_ascii(view.scheme());
+    url.host_ = to_lower_ascii(view.encoded_host());
     url.path_ = std::string(view.encoded_path());
     return url;
 }
 
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
-    const std::string lower = lower_ascii(scheme);
+    const std::string lower = to_lower_ascii(scheme);
     if (lower == "http" || lower == "ws") {
         return 80;
     }

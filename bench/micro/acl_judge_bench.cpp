@@ -9,37 +9,11 @@
 #include "host/acl/judge_call.hpp"
 #include "host/acl/origin.hpp"
 #include "src/access_list.hpp"
+#include "tests/support/manifest_command_families.hpp"
 
 namespace {
 
 using namespace kelto::host::acl;
-
-// Every core family except tray knows its manifest's commands.
-class ManifestFamilies : public CommandFamilies {
-  public:
-    explicit ManifestFamilies(const ManifestMap& manifests) {
-        for (const auto& [name, manifest] : manifests) {
-            if (!name.starts_with("core:") || name == "core:tray") {
-                continue;
-            }
-            auto& commands = families_[name.substr(5)];
-            for (const auto& [id, permission] : manifest.permissions) {
-                commands.insert(permission.allow.begin(), permission.allow.end());
-            }
-        }
-    }
-    bool has_family(std::string_view family) const override {
-        return families_.find(family) != families_.end();
-    }
-    bool family_knows(std::string_view family, std::string_view command) const override {
-        const auto found = families_.find(family);
-        return found != families_.end() && found->second.contains(std::string(command));
-    }
-    bool application_knows(std::string_view) const override { return false; }
-
-  private:
-    std::map<std::string, std::set<std::string>, std::less<>> families_;
-};
 
 const AccessList& access_list() {
     static const AccessList list = kelto::app::build_access_list().value();
@@ -60,7 +34,7 @@ void BM_FloorAllowedMapLookup(benchmark::State& state) {
 BENCHMARK(BM_FloorAllowedMapLookup);
 
 void BM_JudgeLocalAllowedCall(benchmark::State& state) {
-    const ManifestFamilies families(access_list().manifests);
+    const kelto::test::ManifestCommandFamilies families(access_list().manifests);
     const Origin origin = classify("shell://localhost/index.html");
     for (auto _ : state) {
         auto route = judge_call(access_list().resolved, {"plugin:window|title", "main", "main"},
@@ -71,7 +45,7 @@ void BM_JudgeLocalAllowedCall(benchmark::State& state) {
 BENCHMARK(BM_JudgeLocalAllowedCall);
 
 void BM_JudgeRemoteRefusedCall(benchmark::State& state) {
-    const ManifestFamilies families(access_list().manifests);
+    const kelto::test::ManifestCommandFamilies families(access_list().manifests);
     const Origin origin = classify("https://apps.kelto.example/app");
     for (auto _ : state) {
         auto refusal = judge_call(access_list().resolved, {"plugin:app|version", "main", "main"},

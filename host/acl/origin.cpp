@@ -1,18 +1,13 @@
 #include "host/acl/origin.hpp"
 
+#include "runtime/ascii.hpp"
+
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace kelto::host::acl {
 
 namespace {
-
-std::string lower_ascii(std::string text) {
-    std::ranges::transform(text, text.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 runtime::Url parse_known_address(std::string_view text) {
     // Only ever called with the compiled-in address, which is a valid absolute URL.
@@ -30,7 +25,7 @@ OriginClassifier::OriginClassifier(runtime::Url local_address, runtime::Url base
     base_directory_ = path.substr(0, path.rfind('/') + 1);
     // URL schemes compare without regard to case; parsed URLs carry them lower-cased.
     for (auto& scheme : custom_schemes_) {
-        scheme = lower_ascii(std::move(scheme));
+        scheme = runtime::to_lower_ascii(scheme);
     }
 }
 

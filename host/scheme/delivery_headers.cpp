@@ -1,5 +1,7 @@
 #include "host/scheme/delivery_headers.hpp"
 
+#include "runtime/ascii.hpp"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -9,14 +11,6 @@
 namespace kelto::host::scheme {
 
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string lowered(text);
-    std::ranges::transform(lowered, lowered.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lowered;
-}
 
 // Space is allowed alongside tab and 0x21-0x7E: ordinary values ("text/html; charset=utf-8")
 // contain it and HTTP field values permit it.
@@ -30,7 +24,7 @@ runtime::HttpHeaders engine_delivery_headers(const runtime::HttpResponse& respon
     std::optional<std::string> content_type;
     runtime::HttpHeaders others;
     for (const auto& [name, value] : response.headers) {
-        std::string lowered = lower_ascii(name);
+        std::string lowered = runtime::to_lower_ascii(name);
         if (!is_deliverable_value(value)) {
             continue;
         }

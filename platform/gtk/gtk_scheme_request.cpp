@@ -2,9 +2,9 @@
 
 #include <libsoup/soup.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "runtime/ascii.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -28,9 +28,7 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
 }
 
 bool is_content_type(const std::string& name) {
-    return std::ranges::equal(name, std::string_view("content-type"), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return runtime::to_lower_ascii(name) == "content-type";
 }
 
 class GtkSchemeRequest final : public SchemeRequest {

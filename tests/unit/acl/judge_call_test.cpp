@@ -11,38 +11,10 @@
 #include "host/acl/command_identifier.hpp"
 #include "host/acl/resolve_access.hpp"
 #include "src/access_list.hpp"
+#include "tests/support/manifest_command_families.hpp"
 
 namespace kelto::host::acl {
 namespace {
-
-// The families this program registers, knowing the commands of their manifests: every core
-// family except tray, then the channel family with its fetch command.
-class RegisteredFamilies : public CommandFamilies {
-  public:
-    explicit RegisteredFamilies(const ManifestMap& manifests) {
-        for (const auto& [name, manifest] : manifests) {
-            if (!name.starts_with("core:") || name == "core:tray") {
-                continue;
-            }
-            auto& commands = families_[name.substr(5)];
-            for (const auto& [id, permission] : manifest.permissions) {
-                commands.insert(permission.allow.begin(), permission.allow.end());
-            }
-        }
-        families_["__SHELL_CHANNEL__"] = {"fetch"};
-    }
-    bool has_family(std::string_view family) const override {
-        return families_.find(family) != families_.end();
-    }
-    bool family_knows(std::string_view family, std::string_view command) const override {
-        const auto found = families_.find(family);
-        return found != families_.end() && found->second.contains(std::string(command));
-    }
-    bool application_knows(std::string_view) const override { return false; }
-
-  private:
-    std::map<std::string, std::set<std::string>, std::less<>> families_;
-};
 
 runtime::Url url(std::string_view text) {
     return runtime::Url::parse(text).value();
@@ -86,7 +58,7 @@ AccessList* JudgeCallTest::list_ = nullptr;
 
 TEST_P(JudgeCallTest, JudgesCall) {
     const auto& param = GetParam();
-    const RegisteredFamilies families(list_->manifests);
+    const test::ManifestCommandFamilies families(list_->manifests);
     const Origin origin = OriginClassifier::for_bundled_front_end({}).classify(url(param.caller));
     const auto result = judge_call(
         list_->resolved, {param.command, param.window_label, param.window_label}, origin, families);
@@ -164,7 +136,7 @@ TEST(JudgeCallCustomListTest, RoutingAndChecksFollowTheList) {
     list.allowed["plugin:window|theme"] = {remote_service, local_main};
     list.denied["plugin:window|theme"] = {Grant{LocalContext{}, {"nobody"}, {}, std::nullopt}};
     list.has_app_manifest = true;
-    const RegisteredFamilies families(app::build_access_list().value().manifests);
+    const test::ManifestCommandFamilies families(app::build_access_list().value().manifests);
     const Origin local = LocalOrigin{};
     const Origin service = RemoteOrigin{url("https://apps.kelto.example/app")};
     const Origin elsewhere = RemoteOrigin{url("https://elsewhere.example/app")};

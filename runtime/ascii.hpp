@@ -1,0 +1,21 @@
+#pragma once
+// ASCII-only case folding for protocol names (schemes, hosts, header names), independent of the
+// C locale.
+#include <string>
+#include <string_view>
+
+namespace kelto::runtime {
+
+inline char to_lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string to_lower_ascii(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        c = to_lower_ascii(c);
+    }
+    return lowered;
+}
+
+}  // namespace kelto::runtime
