@@ -24,6 +24,11 @@ What is measured, per run:
                    finished; also the summed VmRSS and PSS of the process and its descendants
                    (the engine's web and network processes).
   close            wmctrl -i -c (as the window's close button) -> process exit.
+
+The page is served from the secure `shell` scheme and reports to http://127.0.0.1:PORT/report.
+The engine does not block this as mixed content (a loopback address counts as potentially
+trustworthy), so the POST arrives. The report server sends no CORS headers, so the page posts
+with mode 'no-cors' (a text/plain body needs no preflight) to avoid a rejected promise.
 """
 
 import argparse
@@ -42,6 +47,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
+sys.dont_write_bytecode = True  # keep the test folder free of caches
 import harness  # noqa: E402
 
 PAGE_URL = "shell://localhost/bench.html"
