@@ -1,0 +1,433 @@
+#!/usr/bin/env python3
+"""End-to-end benchmarks in the real engine: the test host (the product with a test page folder)
+against the floor (a bare WebKitGTK program doing the same work), run alternately in one X
+display, each run with a fresh profile. Prints medians and product/floor ratios and writes them,
+with every run's raw figures, as JSON.
+
+What is measured, per run:
+  window mapped    exec -> the window manager lists the window in _NET_CLIENT_LIST, i.e. it has
+                   taken the window under management at the client's map request. Seen by a
+                   `xprop -root -spy` that reports every change of the list as an X event (no
+                   polling); resolution is the pipe read plus scheduling, well under a millisecond
+                   on an idle machine.
+  page script      exec -> the first script at the top of <head> of shell://localhost/bench.html
+                   runs; the page reads performance.timeOrigin + performance.now() (wall clock,
+                   1 ms resolution in WebKit) and POSTs it to the loopback report server; the
+                   driver subtracts its own wall clock taken just before Popen. An upper bound on
+                   the first commit of the page.
+  shell fetch      sequential fetch('shell://localhost/ping.txt') after warm-ups, timed by the page
+                   with performance.now(). WebKit coarsens that clock to 1 ms, close to one
+                   request's cost, so requests are timed in batches: the per-request figure is a
+                   batch's time / batch size (median and p90 over batches). The per-request deltas
+                   are recorded too (quantised to whole milliseconds).
+  memory           VmHWM (peak resident set) of the host process itself, read after the page has
+                   finished; also the summed VmRSS and PSS of the process and its descendants
+                   (the engine's web and network processes).
+  close            wmctrl -i -c (as the window's close button) -> process exit.
+
+The page is served from the secure `shell` scheme and reports to http://127.0.0.1:PORT/report.
+The engine does not block this as mixed content (a loopback address counts as potentially
+trustworthy), so the POST arrives. The report server sends no CORS headers, so the page posts
+with mode 'no-cors' (a text/plain body needs no preflight) to avoid a rejected promise.
+"""
+
+import argparse
+import json
+import os
+import queue
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+
+sys.dont_write_bytecode = True  # keep the test folder free of caches
+import harness  # noqa: E402
+
+PAGE_URL = "shell://localhost/bench.html"
+
+# The first script of <head> reports when it runs; after load the page times the local scheme.
+PAGE = """<!doctype html><html><head><script>
+const startedAt = performance.timeOrigin + performance.now();
+const run = new URLSearchParams(location.search).get('run');
+function report(kind, value) {
+  return fetch('__REPORT__', {method: 'POST', mode: 'no-cors',
+                              body: JSON.stringify(Object.assign({kind, run}, value))});
+}
+report('started', {wallMs: startedAt});
+async function ping() {
+  const response = await fetch('shell://localhost/ping.txt');
+  await response.text();
+}
+addEventListener('load', async () => {
+  try {
+    for (let i = 0; i < __WARMUPS__; i++) await ping();
+    const single = [];
+    const batches = [];
+    for (let b = 0; b < __BATCHES__; b++) {
+      const batchStart = performance.now();
+      for (let i = 0; i < __BATCH__; i++) {
+        const start = performance.now();
+        await ping();
+        single.push(performance.now() - start);
+      }
+      batches.push((performance.now() - batchStart) / __BATCH__);
+    }
+    report('latency', {single, batches});
+  } catch (error) {
+    report('latency', {error: String(error)});
+  }
+});
+</script><meta charset="utf-8"><title>bench</title></head>
+<body><p>Kelto end-to-end benchmark page.</p></body></html>
+"""
+
+# (key, label, unit) in table order.
+METRICS = [
+    ("window_mapped_ms", "exec -> window mapped", "ms"),
+    ("page_script_ms", "exec -> shell page first script", "ms"),
+    ("fetch_median_ms", "shell fetch, median (batched)", "ms"),
+    ("fetch_p90_ms", "shell fetch, p90 (batched)", "ms"),
+    ("fetch_single_median_ms", "shell fetch, median (1 ms clock)", "ms"),
+    ("fetch_single_p90_ms", "shell fetch, p90 (1 ms clock)", "ms"),
+    ("host_peak_rss_kib", "host peak RSS (VmHWM)", "KiB"),
+    ("tree_rss_kib", "process tree RSS", "KiB"),
+    ("tree_pss_kib", "process tree PSS", "KiB"),
+    ("close_to_exit_ms", "close -> exit", "ms"),
+]
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    if not ordered:
+        return None
+    # Nearest rank: a value that was actually seen.
+    rank = max(1, min(len(ordered), round(fraction * len(ordered) + 0.5)))
+    return ordered[rank - 1]
+
+
+class ClientListSpy:
+    """Follows the window manager's client list through X property-change events."""
+
+    def __init__(self, display):
+        self.events = queue.Queue()
+        self.process = subprocess.Popen(
+            ["xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=display.env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            seen = time.perf_counter()
+            _, _, ids = line.partition("#")
+            windows = {int(part.strip(), 16) for part in ids.split(",") if part.strip()}
+            self.events.put((seen, windows))
+
+    def drain(self):
+        latest = None
+        while True:
+            try:
+                latest = self.events.get_nowait()
+            except queue.Empty:
+                return latest
+
+    def wait_for_new_window(self, known, timeout):
+        deadline = time.perf_counter() + timeout
+        while True:
+            remaining = deadline - time.perf_counter()
+            if remaining <= 0:
+                raise TimeoutError("no window appeared")
+            try:
+                seen, windows = self.events.get(timeout=remaining)
+            except queue.Empty:
+                continue
+            new = windows - known
+            if new:
+                return seen, min(new)
+
+    def wait_until_empty(self, timeout):
+        deadline = time.perf_counter() + timeout
+        while time.perf_counter() < deadline:
+            try:
+                _, windows = self.events.get(timeout=max(0.0, deadline - time.perf_counter()))
+            except queue.Empty:
+                break
+            if not windows:
+                return True
+        return False
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(5)
+
+
+def read_status(pid, field):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def read_pss(pid):
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                if line.startswith("Pss:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return None
+
+
+def descendants(root):
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                # The command name may hold spaces; the parent follows the closing bracket.
+                fields = stat.read().rpartition(")")[2].split()
+            parents.setdefault(int(fields[1]), []).append(int(entry))
+        except (OSError, IndexError, ValueError):
+            continue
+    found = []
+    pending = [root]
+    while pending:
+        pid = pending.pop()
+        found.append(pid)
+        pending.extend(parents.get(pid, []))
+    return found
+
+
+def measure_memory(pid):
+    tree = descendants(pid)
+    rss = [read_status(p, "VmRSS") for p in tree]
+    pss = [read_pss(p) for p in tree]
+    return {
+        "host_peak_rss_kib": read_status(pid, "VmHWM"),
+        "tree_rss_kib": sum(v for v in rss if v is not None),
+        "tree_pss_kib": sum(v for v in pss if v is not None) if all(
+            v is not None for v in pss) else None,
+        "tree_processes": len(tree),
+    }
+
+
+def next_report(service, run_token, kind, timeout):
+    deadline = time.monotonic() + timeout
+    while True:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise TimeoutError(f"no '{kind}' report from the page")
+        try:
+            report = service.reports.get(timeout=remaining)
+        except queue.Empty:
+            continue
+        if report.get("run") == run_token and report.get("kind") == kind:
+            return report
+
+
+def one_run(name, binary, run_token, display, service, spy, assets, timeout):
+    profile = harness.Profile()
+    env = dict(display.env)
+    env.update(profile.env)
+    stderr = tempfile.TemporaryFile()
+    result = {"subject": name, "run": run_token}
+    process = None
+    try:
+        spy.drain()
+        exec_wall = time.time()
+        exec_mono = time.perf_counter()
+        process = subprocess.Popen(
+            [binary, "--url", f"{PAGE_URL}?run={run_token}", "--assets", assets],
+            env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+        mapped_at, window = spy.wait_for_new_window(set(), timeout)
+        result["window_mapped_ms"] = (mapped_at - exec_mono) * 1000
+        owner = display.run(["xprop", "-id", hex(window), "_NET_WM_PID"], check=False)
+        if not owner.strip().endswith(f"= {process.pid}"):
+            raise RuntimeError(f"window {hex(window)} is not the process's: {owner.strip()}")
+
+        started = next_report(service, run_token, "started", timeout)
+        result["page_script_ms"] = started["wallMs"] - exec_wall * 1000
+
+        latency = next_report(service, run_token, "latency", timeout)
+        if "error" in latency:
+            raise RuntimeError(f"page failed: {latency['error']}")
+        result["fetch_median_ms"] = statistics.median(latency["batches"])
+        result["fetch_p90_ms"] = percentile(latency["batches"], 0.9)
+        result["fetch_single_median_ms"] = statistics.median(latency["single"])
+        result["fetch_single_p90_ms"] = percentile(latency["single"], 0.9)
+        result["fetch_requests"] = len(latency["single"])
+
+        result.update(measure_memory(process.pid))
+
+        closing = time.perf_counter()
+        display.run(["wmctrl", "-i", "-c", hex(window)])
+        result["exit_status"] = process.wait(timeout)
+        result["close_to_exit_ms"] = (time.perf_counter() - closing) * 1000
+        spy.wait_until_empty(5)
+    except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
+        result["error"] = str(error)
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait(10)
+            spy.wait_until_empty(5)
+        stderr.seek(0)
+        text = stderr.read().decode(errors="replace")
+        if text:
+            result["stderr"] = text[-2000:]
+        stderr.close()
+        profile.close()
+    return result
+
+
+def summarise(runs):
+    summary = {}
+    for key, _, _ in METRICS:
+        per_subject = {}
+        for subject in ("product", "floor"):
+            values = [r[key] for r in runs
+                      if r["subject"] == subject and "error" not in r and r.get(key) is not None]
+            per_subject[subject] = {
+                "median": statistics.median(values) if values else None,
+                "min": min(values) if values else None,
+                "max": max(values) if values else None,
+                "n": len(values),
+            }
+        product, floor = per_subject["product"]["median"], per_subject["floor"]["median"]
+        per_subject["ratio"] = product / floor if product is not None and floor else None
+        summary[key] = per_subject
+    return summary
+
+
+def format_value(value, unit):
+    if value is None:
+        return "-"
+    if unit == "KiB":
+        return f"{value / 1024:.1f} MiB"
+    return f"{value:.2f} ms" if value < 10 else f"{value:.0f} ms"
+
+
+def print_table(summary, rounds):
+    print(f"\nEnd-to-end benchmark: medians of {rounds} rounds (min..max in brackets)\n")
+    header = f"{'metric':34} {'product':>28} {'floor':>28} {'ratio':>7}"
+    print(header)
+    print("-" * len(header))
+    for key, label, unit in METRICS:
+        cells = []
+        for subject in ("product", "floor"):
+            s = summary[key][subject]
+            cells.append(f"{format_value(s['median'], unit)} "
+                         f"[{format_value(s['min'], unit)}..{format_value(s['max'], unit)}]")
+        ratio = summary[key]["ratio"]
+        ratio_text = f"{ratio:.2f}" if ratio is not None else "-"
+        print(f"{label:34} {cells[0]:>28} {cells[1]:>28} {ratio_text:>7}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"),
+                        help="build folder of the bench preset (default: build-bench)")
+    parser.add_argument("--test-host", help="the test host (default: BUILD/tests/e2e/kelto_test_host)")
+    parser.add_argument("--floor", help="the floor (default: BUILD/bench/floor/kelto_bench_floor)")
+    parser.add_argument("--rounds", type=int, default=15, help="measured rounds (default 15)")
+    parser.add_argument("--warmup-rounds", type=int, default=1,
+                        help="unmeasured rounds first, to warm the disk cache (default 1)")
+    parser.add_argument("--batches", type=int, default=40, help="fetch batches per run (default 40)")
+    parser.add_argument("--batch", type=int, default=10, help="fetches per batch (default 10)")
+    parser.add_argument("--warmup-fetches", type=int, default=20, help="(default 20)")
+    parser.add_argument("--timeout", type=float, default=60, help="per step, seconds (default 60)")
+    parser.add_argument("--output", help="JSON file (default: BUILD/e2e-bench.json)")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    subjects = {
+        "product": args.test_host or os.path.join(build, "tests", "e2e", "kelto_test_host"),
+        "floor": args.floor or os.path.join(build, "bench", "floor", "kelto_bench_floor"),
+    }
+    for name, binary in subjects.items():
+        if not os.access(binary, os.X_OK):
+            sys.exit(f"run_e2e_bench: no {name} executable at {binary}")
+    output = args.output or os.path.join(build, "e2e-bench.json")
+
+    display = harness.Display()
+    service = harness.ServiceStandIn()
+    spy = ClientListSpy(display)
+    assets = tempfile.mkdtemp(prefix="kelto-bench-assets-")
+    page = (PAGE.replace("__REPORT__", service.url("/report"))
+            .replace("__WARMUPS__", str(args.warmup_fetches))
+            .replace("__BATCHES__", str(args.batches)).replace("__BATCH__", str(args.batch)))
+    with open(os.path.join(assets, "bench.html"), "w") as out:
+        out.write(page)
+    with open(os.path.join(assets, "ping.txt"), "w") as out:
+        out.write("pong\n")
+
+    load_before = os.getloadavg()
+    runs = []
+    try:
+        spy.wait_until_empty(5)
+        total = args.warmup_rounds + args.rounds
+        for index in range(total):
+            warmup = index < args.warmup_rounds
+            # Each round swaps who goes first, so drift in the machine's load falls on both.
+            order = ["product", "floor"] if index % 2 == 0 else ["floor", "product"]
+            for name in order:
+                token = f"{index}-{name}"
+                result = one_run(name, subjects[name], token, display, service, spy, assets,
+                                 args.timeout)
+                result["warmup"] = warmup
+                runs.append(result)
+                status = result.get("error") or (
+                    f"mapped {result['window_mapped_ms']:.0f} ms, "
+                    f"script {result['page_script_ms']:.0f} ms, "
+                    f"fetch {result['fetch_median_ms']:.2f} ms, "
+                    f"VmHWM {result['host_peak_rss_kib'] / 1024:.1f} MiB")
+                tag = "warm-up" if warmup else f"round {index - args.warmup_rounds + 1}/{args.rounds}"
+                print(f"{tag:12} {name:8} {status}", flush=True)
+    finally:
+        spy.close()
+        service.close()
+        display.close()
+        shutil.rmtree(assets, ignore_errors=True)
+
+    measured = [r for r in runs if not r["warmup"]]
+    summary = summarise(measured)
+    print_table(summary, args.rounds)
+    failures = [r for r in measured if "error" in r]
+    if failures:
+        print(f"\n{len(failures)} run(s) failed and are left out: "
+              + "; ".join(f"{r['run']}: {r['error']}" for r in failures))
+
+    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
+    with open(output, "w") as out:
+        json.dump({
+            "subjects": subjects,
+            "rounds": args.rounds,
+            "warmup_rounds": args.warmup_rounds,
+            "fetches_per_run": args.batches * args.batch,
+            "batch": args.batch,
+            "cpus": os.cpu_count(),
+            "load_average_before": load_before,
+            "load_average_after": os.getloadavg(),
+            "metrics": {key: {"label": label, "unit": unit} for key, label, unit in METRICS},
+            "summary": summary,
+            "runs": runs,
+        }, out, indent=2)
+    print(f"\nwritten to {output}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
