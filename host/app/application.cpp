@@ -138,7 +138,7 @@ void Application::add_local_scheme(WindowRecord& record) {
         [this,
          origin = record.webview().origin()](std::shared_ptr<platform::SchemeRequest> request) {
             scheme::dispatch_local_scheme_request(std::move(request), origin, context_.assets,
-                                                  context_.config.security, loop_);
+                                                  context_.config.security, loop_.poster());
         });
 }
 

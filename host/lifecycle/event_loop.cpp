@@ -5,30 +5,56 @@
 
 namespace kelto::host {
 
+bool TaskQueue::post(Task task) {
+    std::lock_guard lock(mutex_);
+    if (closed_) {
+        return false;
+    }
+    tasks_.push_back(std::move(task));
+    // Signalled under the lock so that the wake-up source cannot be released in between.
+    wake_->signal();
+    return true;
+}
+
+std::deque<Task> TaskQueue::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(tasks_, {});
+}
+
+void TaskQueue::put_back(std::deque<Task> tasks) {
+    std::lock_guard lock(mutex_);
+    tasks_.insert(tasks_.begin(), std::make_move_iterator(tasks.begin()),
+                  std::make_move_iterator(tasks.end()));
+}
+
+void TaskQueue::close() {
+    std::deque<Task> dropped;
+    std::unique_ptr<platform::WakeSource> wake;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        dropped.swap(tasks_);
+        wake.swap(wake_);
+    }
+    // Dropped tasks may own objects whose destructors post; they run outside the lock.
+}
+
+void TaskQueue::set_wake_source(std::unique_ptr<platform::WakeSource> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
+}
+
 EventLoop::EventLoop(platform::Platform& platform) : platform_(platform) {
     if (!runtime::is_process_main_thread()) {
         runtime::fatal(
             "the event loop must be created on the main thread; call `run` from `main` on the "
             "main thread");
     }
-    wake_ = platform_.create_wake_source([this] { drain(); });
+    queue_->set_wake_source(platform_.create_wake_source([this] { drain(); }));
 }
 
 EventLoop::~EventLoop() {
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    queue_.clear();
-}
-
-bool EventLoop::post(Task task) {
-    std::lock_guard lock(mutex_);
-    if (closed_) {
-        return false;
-    }
-    queue_.push_back(std::move(task));
-    // Signalled under the lock so that the wake-up source cannot be destroyed in between.
-    wake_->signal();
-    return true;
+    queue_->close();
 }
 
 bool EventLoop::run_on_main_thread(Task task) {
@@ -40,13 +66,9 @@ bool EventLoop::run_on_main_thread(Task task) {
 }
 
 void EventLoop::drain() {
-    // Take one batch at a time so that tasks posted by tasks run on the next wake-up and a flood
-    // of posts cannot starve the window system.
-    std::deque<Task> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(queue_);
-    }
+    // One batch at a time: tasks posted by tasks run on the next wake-up, so a flood of posts
+    // cannot starve the window system.
+    auto batch = queue_->take();
     while (!batch.empty() && !exit_code_) {
         auto task = std::move(batch.front());
         batch.pop_front();
@@ -54,9 +76,7 @@ void EventLoop::drain() {
     }
     if (!batch.empty()) {
         // The loop is ending; keep the rest in order in front of anything posted meanwhile.
-        std::lock_guard lock(mutex_);
-        queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
-                      std::make_move_iterator(batch.end()));
+        queue_->put_back(std::move(batch));
     }
     if (on_batch_done_) {
         on_batch_done_();
@@ -68,9 +88,7 @@ int EventLoop::run(Task on_ready, Task on_batch_done) {
     if (!exit_code_) {
         platform_.run_loop(std::move(on_ready));
     }
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    queue_.clear();
+    queue_->close();
     return exit_code_.value_or(0);
 }
 

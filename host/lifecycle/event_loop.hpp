@@ -11,10 +11,40 @@
 
 namespace kelto::host {
 
+using Task = std::function<void()>;
+
+// The queue the loop drains; shared with every poster, so that posting stays safe (and fails)
+// once the loop is gone.
+class TaskQueue {
+  public:
+    bool post(Task task);
+    // Takes everything queued so far.
+    std::deque<Task> take();
+    // Puts unrun tasks back in front, in order.
+    void put_back(std::deque<Task> tasks);
+    // From now on posting fails; queued tasks are dropped and the wake-up source released.
+    void close();
+    void set_wake_source(std::unique_ptr<platform::WakeSource> wake);
+
+  private:
+    std::mutex mutex_;
+    std::deque<Task> tasks_;
+    bool closed_ = false;
+    std::unique_ptr<platform::WakeSource> wake_;
+};
+
+// A copyable handle for posting from any thread, even after the loop itself is gone.
+class TaskPoster {
+  public:
+    explicit TaskPoster(std::shared_ptr<TaskQueue> queue) : queue_(std::move(queue)) {}
+    bool post(Task task) const { return queue_->post(std::move(task)); }
+
+  private:
+    std::shared_ptr<TaskQueue> queue_;
+};
+
 class EventLoop {
   public:
-    using Task = std::function<void()>;
-
     // Must be made on the process's main thread; anywhere else is fatal.
     explicit EventLoop(platform::Platform& platform);
     ~EventLoop();
@@ -23,7 +53,8 @@ class EventLoop {
 
     // Any thread. Tasks run on the main thread in posting order. False once the loop has ended:
     // the task is not run.
-    bool post(Task task);
+    bool post(Task task) { return queue_->post(std::move(task)); }
+    TaskPoster poster() const { return TaskPoster(queue_); }
     // Runs at once on the main thread, else posts.
     bool run_on_main_thread(Task task);
 
@@ -39,13 +70,9 @@ class EventLoop {
     void drain();
 
     platform::Platform& platform_;
-    std::unique_ptr<platform::WakeSource> wake_;
+    std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();
     Task on_batch_done_;
     std::optional<int> exit_code_;
-
-    std::mutex mutex_;
-    std::deque<Task> queue_;
-    bool closed_ = false;
 };
 
 }  // namespace kelto::host

@@ -9,14 +9,14 @@ namespace kelto::host::scheme {
 void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                                    std::string webview_origin,
                                    std::shared_ptr<const AssetSource> assets,
-                                   const SecurityConfig& security, EventLoop& loop) {
+                                   const SecurityConfig& security, TaskPoster main_thread) {
     runtime::spawn_task([request = std::move(request), origin = std::move(webview_origin),
-                         assets = std::move(assets), security, &loop]() mutable {
+                         assets = std::move(assets), security, main_thread]() mutable {
         auto response = answer_local_request(request->request().url, origin, *assets, security);
         response.headers = engine_delivery_headers(response);
-        // The engine may only be answered on the main thread. If the loop has ended, the answer
+        // The engine may only be answered on the main thread. Once the loop has ended the answer
         // is dropped with the request.
-        loop.post([request = std::move(request), response = std::move(response)]() mutable {
+        main_thread.post([request = std::move(request), response = std::move(response)]() mutable {
             request->respond(std::move(response));
         });
     });

@@ -14,6 +14,6 @@ namespace kelto::host::scheme {
 void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                                    std::string webview_origin,
                                    std::shared_ptr<const AssetSource> assets,
-                                   const SecurityConfig& security, EventLoop& loop);
+                                   const SecurityConfig& security, TaskPoster main_thread);
 
 }  // namespace kelto::host::scheme

@@ -109,15 +109,15 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
 
 void GtkAppWindow::show(const WindowSpec& spec) {
     GtkWindow* window = GTK_WINDOW(window_);
-    gtk_widget_show_all(window_);
+    gtk_widget_show(webview_->widget());
     gtk_widget_grab_focus(webview_->widget());
     if (spec.fullscreen) {
         gtk_window_fullscreen(window);
     }
     if (!spec.visible) {
-        gtk_widget_hide(window_);
         return;
     }
+    gtk_widget_show(window_);
     if (spec.focus) {
         gtk_window_present(window);
     }
