@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -61,6 +62,19 @@ TEST(EventLoop, PostingAfterTheLoopHasEndedFailsAndDropsTheTask) {
     EXPECT_EQ(loop.run([] {}, nullptr), 0);
     EXPECT_FALSE(loop.post([&] { ran_late_task = true; }));
     EXPECT_FALSE(ran_late_task);
+}
+
+TEST(EventLoop, APosterOutlivingTheLoopFailsInsteadOfTouchingIt) {
+    std::optional<TaskPoster> poster;
+    {
+        test::FakePlatform platform;
+        EventLoop loop(platform);
+        poster = loop.poster();
+        EXPECT_TRUE(poster->post([] {}));
+    }
+    bool ran = false;
+    EXPECT_FALSE(poster->post([&] { ran = true; }));
+    EXPECT_FALSE(ran);
 }
 
 TEST(EventLoop, FirstExitCodeWins) {
