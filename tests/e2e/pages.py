@@ -14,6 +14,9 @@ def page(script):
 
 
 WINDOW_FACTS = page("""
+document.addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML = '<h1 style="font: 28px sans-serif; color: #3b6cf6">Kelto test page</h1>';
+});
 addEventListener('load', () => report({
   width: innerWidth, height: innerHeight, userAgent: navigator.userAgent}));
 """)

@@ -15,6 +15,11 @@ class ProductWindow(harness.EngineTestCase):
         time.sleep(1.0)  # let the first layout settle before measuring
         windows = self.display.windows_of(app.pid)
         self.assertEqual([title for _, title in windows], ["Kelto"])
+        # Shown focused, and classed under the application's identifier.
+        active = int(self.display.run(["xdotool", "getactivewindow"]).strip())
+        self.assertEqual(active, int(window, 16))
+        identifier = ".".join(reversed(harness.SERVICE_HOST.split("."))) + ".desktop"
+        self.assertIn(f'"{identifier}"', self.display.run(["xprop", "-id", window, "WM_CLASS"]))
 
         width, height, x, y = self.display.client_geometry(window)
         self.assertEqual((width, height), (460, 780))
@@ -42,6 +47,8 @@ class ProductWindow(harness.EngineTestCase):
         self.service.pages["/facts.html"] = pages.WINDOW_FACTS
         app = self.launch_test_host("--url", self.service.url("/facts.html"))
         facts = self.service.report()
+        time.sleep(1.0)  # the report leaves before the first paint
+        self.display.screenshot(app.main_window(), "test-page-window.png")
         self.assertEqual((facts["width"], facts["height"]), (460, 780))
         self.assertEqual(facts["userAgent"], harness.USER_AGENT)
         self.assertEqual(len(facts["userAgent"]), 101)
