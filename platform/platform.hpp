@@ -1,6 +1,7 @@
 #pragma once
 // What the host needs from a windowing system and web engine. Every call is made on the main
 // thread except WakeSource::signal.
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -117,8 +118,12 @@ namespace data_store {
 struct Default {};
 // Nothing survives the web view.
 struct Ephemeral {};
+// A persistent store of its own, apart from the default one.
+struct Identified {
+    std::array<std::uint8_t, 16> id{};
+};
 }  // namespace data_store
-using DataStore = std::variant<data_store::Default, data_store::Ephemeral>;
+using DataStore = std::variant<data_store::Default, data_store::Ephemeral, data_store::Identified>;
 
 enum class ThrottlingPolicy { disabled, suspend, throttle };
 

@@ -52,6 +52,8 @@ platform::WebViewSpec make_webview_spec(const WindowConfig& config, std::string 
     spec.user_agent = config.user_agent;
     if (config.incognito) {
         spec.data_store = platform::data_store::Ephemeral{};
+    } else if (config.data_store_identifier) {
+        spec.data_store = platform::data_store::Identified{*config.data_store_identifier};
     }
     spec.javascript_disabled = config.javascript_disabled;
     if (config.background_color) {

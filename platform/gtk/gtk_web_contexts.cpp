@@ -15,8 +15,27 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
                                        make_gtk_scheme_request(request));
 }
 
-std::string store_key(const DataStore& store) {
-    return std::holds_alternative<data_store::Ephemeral>(store) ? "ephemeral" : "default";
+std::string hex(const std::array<std::uint8_t, 16>& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (const auto byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+    }
+    return text;
+}
+
+// Web views that share a store and a proxy share an engine context.
+std::string context_key(const DataStore& store, const std::optional<std::string>& proxy_url) {
+    std::string key;
+    if (std::holds_alternative<data_store::Ephemeral>(store)) {
+        key = "ephemeral";
+    } else if (const auto* identified = std::get_if<data_store::Identified>(&store)) {
+        key = "store:" + hex(identified->id);
+    } else {
+        key = "default";
+    }
+    return proxy_url ? key + " via " + *proxy_url : key;
 }
 
 }  // namespace
@@ -34,9 +53,16 @@ WebKitWebContext* WebContexts::make_context(const DataStore& store) const {
         g_object_unref(manager);
         return context;
     }
-    // The application's own folders under the user's XDG data and cache homes.
-    gchar* data_dir = g_build_filename(g_get_user_data_dir(), application_id_.c_str(), nullptr);
-    gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), application_id_.c_str(), nullptr);
+    // The application's own folders under the user's XDG data and cache homes; a store with an
+    // identifier of its own lives in a subfolder named after it.
+    std::string sub;
+    if (const auto* identified = std::get_if<data_store::Identified>(&store)) {
+        sub = "stores/" + hex(identified->id);
+    }
+    gchar* data_dir =
+        g_build_filename(g_get_user_data_dir(), application_id_.c_str(), sub.c_str(), nullptr);
+    gchar* cache_dir =
+        g_build_filename(g_get_user_cache_dir(), application_id_.c_str(), sub.c_str(), nullptr);
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
@@ -56,7 +82,7 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
                                            const std::vector<std::string>& schemes,
                                            const std::optional<std::string>& proxy_url) {
     std::lock_guard lock(mutex_);
-    auto& entry = contexts_[store_key(store)];
+    auto& entry = contexts_[context_key(store, proxy_url)];
     if (entry.context == nullptr) {
         entry.context = make_context(store);
         if (proxy_url) {

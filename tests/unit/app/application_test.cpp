@@ -159,6 +159,18 @@ TEST(Application, AnEntryWithOnlyALabelOpensTheEmbeddedPageAtItsDefaults) {
     EXPECT_EQ(platform.windows[1]->webview_spec.url, "shell://localhost/index.html");
 }
 
+TEST(Application, AFamilyWhoseSetUpFailsStopsRegistrationWithItsName) {
+    test::FakePlatform platform;
+    auto context = product_context();
+    context.config.plugins["window"] = 3;
+    Application app(platform, std::move(context), AppBuilder{.invoke_key = "k"});
+    auto registered = app.register_builtin_families();
+    ASSERT_FALSE(registered);
+    EXPECT_EQ(registered.error(),
+              "failed to initialize plugin `window`: settings must be an object");
+    EXPECT_EQ(app.plugins().names(), (std::vector<std::string>{"path", "event"}));
+}
+
 TEST(ApplicationDeathTest, AWindowThatCannotBeCreatedEndsTheProcess) {
     EXPECT_EXIT(
         {
