@@ -18,7 +18,7 @@ class GtkAppWindow final : public Window {
     GtkAppWindow(const GtkAppWindow&) = delete;
     GtkAppWindow& operator=(const GtkAppWindow&) = delete;
 
-    // Applies the creation-time state and shows the window as the spec asks.
+    // Applies the creation-time state and shows the window as its WindowSpec asks.
     void show(const WindowSpec& spec);
 
     WebView& webview() override { return *webview_; }
