@@ -1,7 +1,6 @@
 #include "runtime/fatal.hpp"
 
 #include <pthread.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -9,11 +8,13 @@
 #include <iostream>
 #include <string>
 
+#include "runtime/main_thread.hpp"
+
 namespace kelto::runtime {
 namespace {
 
 std::string current_thread_name() {
-    if (gettid() == getpid()) {
+    if (is_process_main_thread()) {
         return "main";
     }
     // Linux limits thread names to 15 bytes plus the terminator.

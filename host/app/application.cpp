@@ -32,16 +32,13 @@ std::expected<void, std::string> Application::register_builtin_families() {
         auto found = context_.config.plugins.find(name);
         return found == context_.config.plugins.end() ? kNoSettings : found->second;
     };
-    for (auto& family : make_builtin_families()) {
+    auto families = make_builtin_families();
+    families.push_back(make_channel_family());
+    for (auto& family : families) {
         const auto& settings = settings_for(family->name());
         if (auto done = plugins_.register_family(std::move(family), settings); !done) {
             return done;
         }
-    }
-    auto channel = make_channel_family();
-    const auto& channel_settings = settings_for(channel->name());
-    if (auto done = plugins_.register_family(std::move(channel), channel_settings); !done) {
-        return done;
     }
     return plugins_.initialize_all(settings_for);
 }
