@@ -9,6 +9,7 @@
 #include <boost/json/value.hpp>
 
 #include "host/lifecycle/run_event.hpp"
+#include "host/plugins/invocation.hpp"
 
 namespace kelto::host {
 
@@ -19,6 +20,11 @@ class CommandFamily {
     // Runs once, with the family's plug-in settings entry (null when there is none).
     virtual std::expected<void, std::string> setup(const boost::json::value& settings) = 0;
     virtual bool knows_command(std::string_view command) const = 0;
+    // Runs a command that `knows_command` admitted and answers through `call.responder`, now or
+    // later from any thread. Families start slow work as a task and return at once.
+    virtual void invoke(Invocation call) {
+        call.responder->reject(boost::json::value("Command " + call.command + " not found"));
+    }
     // A script placed into every page on the family's behalf, if any.
     virtual std::optional<std::string> page_script() const { return std::nullopt; }
     virtual void on_run_event(const RunEvent& /*event*/) {}
