@@ -1,5 +1,9 @@
-# Warnings are errors in our own code only; third-party headers are included as system headers.
+# Warnings for our own code only; third-party headers are included as system headers. They are
+# errors where that helps us (the presets and CI turn KELTO_WARNINGS_AS_ERRORS on); a packager's
+# plain build of any build type gets the warnings without failing on a new compiler's opinion.
+option(KELTO_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
 add_library(kelto_warnings INTERFACE)
 target_compile_options(kelto_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wnon-virtual-dtor
-    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough -Werror)
+    -Wold-style-cast -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough
+    $<$<BOOL:${KELTO_WARNINGS_AS_ERRORS}>:-Werror>)

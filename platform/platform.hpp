@@ -1,6 +1,8 @@
 #pragma once
 // What the host needs from a windowing system and web engine. Every call is made on the main
-// thread except WakeSource::signal.
+// thread except where a comment says otherwise. Objects of the window system and the engine are
+// touched and released on the main thread only; a platform object that other threads may hold
+// (SchemeRequest) hands its engine objects back to the main thread for release.
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -143,13 +145,27 @@ struct WebViewSpec {
     std::string message_handler_name;
 };
 
-// One request of a custom scheme. Kept alive by whoever will answer it.
+// One request of a custom scheme, read from the engine only as far as the handler asks.
 class SchemeRequest {
   public:
+    // Any thread: a request released off the main thread has its engine objects released on the
+    // main thread (or deliberately leaked once the main loop has ended).
     virtual ~SchemeRequest() = default;
-    virtual const runtime::HttpRequest& request() const = 0;
-    // Main thread only; at most once. An answer to a request that the web view has cancelled, or
-    // whose web view is gone, is dropped silently.
+
+    // Any thread; the full request URL, valid while this request lives. Not copied.
+    virtual std::string_view url() const = 0;
+    // Main thread, as are the other readers below.
+    virtual std::string method() const = 0;
+    virtual runtime::HttpHeaders headers() const = 0;
+    // The first value of the header of that name (case-insensitive), if present.
+    virtual std::optional<std::string> header(std::string_view name) const = 0;
+    // Reads the body once, straight into the result (no intermediate buffer). A body of more than
+    // `limit` bytes is not read: the error says so. A second call gives an empty body.
+    virtual std::expected<std::vector<std::uint8_t>, std::string> read_body(std::size_t limit) = 0;
+
+    // Main thread only; at most once. The body is handed to the engine without copying. An answer
+    // to a request that the web view has cancelled, or whose web view is gone, is dropped
+    // silently.
     virtual void respond(runtime::HttpResponse response) = 0;
 };
 
@@ -163,11 +179,17 @@ class WebViewObserver {
     virtual void on_script_message(std::string text, std::string frame_url) = 0;
 };
 
+// How an evaluated script ended: nothing on success, the engine's message when it threw or could
+// not run.
+using ScriptResult = std::expected<void, std::string>;
+using ScriptResultCallback = std::function<void(ScriptResult)>;
+
 class WebView {
   public:
     virtual ~WebView() = default;
-    // Runs now in the main frame's current document; the result is dropped.
-    virtual void evaluate_script(std::string_view script) = 0;
+    // Runs now in the main frame's current document. `on_done`, when given, is called once on the
+    // main thread when the script has finished, possibly after the window is gone.
+    virtual void evaluate_script(std::string_view script, ScriptResultCallback on_done = {}) = 0;
     virtual void load_url(std::string_view url) = 0;
     virtual std::string url() const = 0;
 };

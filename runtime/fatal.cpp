@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -25,7 +26,8 @@ std::string current_thread_name() {
     return name.data();
 }
 
-// Source files are compiled with absolute paths; the report names them from the project root.
+// The report names source files from the project root. They are compiled with absolute paths, or
+// with paths relative to a build folder inside the project when a compiler cache rewrites them.
 std::string_view relative_to_project(std::string_view file) {
 #ifdef KELTO_SOURCE_ROOT
     constexpr std::string_view kRoot = KELTO_SOURCE_ROOT "/";
@@ -33,7 +35,27 @@ std::string_view relative_to_project(std::string_view file) {
         file.remove_prefix(kRoot.size());
     }
 #endif
+    while (file.starts_with("../")) {
+        file.remove_prefix(3);
+    }
     return file;
+}
+
+std::string describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return std::string("uncaught exception: ") + e.what();
+    } catch (...) {
+        return "uncaught exception of a type that is not std::exception";
+    }
+}
+
+[[noreturn]] void on_terminate() {
+    if (auto error = std::current_exception()) {
+        fatal(describe(error));
+    }
+    fatal("std::terminate called without an active exception");
 }
 
 }  // namespace
@@ -61,6 +83,14 @@ void fatal(std::string_view message, SourcePosition where) {
 void fatal(std::string_view message, std::source_location where) {
     report_fatal(message, where);
     exit_process(kFatalExitStatus);
+}
+
+void fatal_uncaught(std::exception_ptr error, std::source_location where) {
+    fatal(error ? describe(error) : std::string("uncaught exception"), where);
+}
+
+void install_terminate_handler() {
+    std::set_terminate(on_terminate);
 }
 
 void exit_process(int status) {

@@ -36,6 +36,8 @@ void run() {
 }
 
 void run_with_overrides(const RunOverrides& overrides) {
+    // Whatever escapes a thread anywhere ends the process with the fatal report too.
+    runtime::install_terminate_handler();
     auto builder = host::make_app_builder();
     std::shared_ptr<const host::AssetSource> assets = make_embedded_assets();
     if (overrides.wrap_assets) {
@@ -58,7 +60,12 @@ void run_with_overrides(const RunOverrides& overrides) {
     if (auto registered = application.register_builtin_families(); !registered) {
         fail_to_run(registered.error());
     }
-    const int code = application.run([](host::Application&, const host::RunEvent&) {});
+    const int code = application.run(
+        [&on_ready = overrides.on_ready](host::Application& app, const host::RunEvent& event) {
+            if (on_ready && std::holds_alternative<host::run_event::Ready>(event)) {
+                on_ready(app);
+            }
+        });
     runtime::exit_process(code);
 }
 

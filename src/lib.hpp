@@ -7,6 +7,10 @@
 
 #include "host/app/asset_source.hpp"
 
+namespace kelto::host {
+class Application;
+}
+
 namespace kelto::app {
 
 // Does not return while the application runs: the process ends with the event loop's code, or
@@ -20,6 +24,8 @@ struct RunOverrides {
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // Runs on the main thread when the loop reports ready, after the window has been made.
+    std::function<void(host::Application&)> on_ready;
 };
 
 [[noreturn]] void run_with_overrides(const RunOverrides& overrides);

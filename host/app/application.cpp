@@ -140,18 +140,28 @@ void Application::add_local_scheme(WindowRecord& record) {
 }
 
 void Application::on_window_event(const std::string& label, const platform::WindowEvent& event) {
-    raise(run_event::WindowEvent{.label = label, .event = event});
+    WindowRecord* record = find_window(label);
+    run_event::WindowEvent routed{.label = label, .event = event, .close_veto = nullptr};
     if (std::holds_alternative<platform::window_event::CloseRequested>(event)) {
-        close_requested(label);
-    } else if (std::holds_alternative<platform::window_event::Destroyed>(event)) {
+        // The window's own listeners hear a close request before the run-event chain; any of
+        // them may keep the window open.
+        routed.close_veto = std::make_shared<CloseVeto>();
+        if (record != nullptr) {
+            record->notify_listeners(routed);
+        }
+        raise(routed);
+        if (!routed.close_veto->prevented()) {
+            destroy_window(label);
+        }
+        return;
+    }
+    raise(routed);
+    if (record != nullptr) {
+        record->notify_listeners(routed);
+    }
+    if (std::holds_alternative<platform::window_event::Destroyed>(event)) {
         window_destroyed(label);
     }
-}
-
-void Application::close_requested(const std::string& label) {
-    // A page vetoes by listening for the close request; the listener registry arrives with the
-    // page events, so nothing vetoes yet.
-    destroy_window(label);
 }
 
 void Application::destroy_window(const std::string& label) {

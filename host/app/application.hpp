@@ -49,7 +49,8 @@ class Application {
     WindowRecord* find_window(std::string_view label);
     std::vector<std::string> window_labels() const;
 
-    // Any thread; false once the loop has ended.
+    // Any thread; false once the loop has ended. A close request reaches the window's own
+    // listeners first, then the run-event chain; each may veto it (`close_veto`).
     bool post_close_window(std::string label);
     bool post_destroy_window(std::string label);
     // Ends the loop at once with status 0: no close request, no exit request.
@@ -59,7 +60,6 @@ class Application {
     void raise(const RunEvent& event);
     void on_ready();
     void on_window_event(const std::string& label, const platform::WindowEvent& event);
-    void close_requested(const std::string& label);
     void destroy_window(const std::string& label);
     void window_destroyed(const std::string& label);
     void exit_requested();

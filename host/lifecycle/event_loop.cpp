@@ -72,7 +72,7 @@ void EventLoop::drain() {
     while (!batch.empty() && !exit_code_) {
         auto task = std::move(batch.front());
         batch.pop_front();
-        task();
+        runtime::call_or_die(task);
     }
     if (!batch.empty()) {
         // The loop is ending; keep the rest in order in front of anything posted meanwhile.

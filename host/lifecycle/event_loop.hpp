@@ -52,7 +52,7 @@ class EventLoop {
     EventLoop& operator=(const EventLoop&) = delete;
 
     // Any thread. Tasks run on the main thread in posting order. False once the loop has ended:
-    // the task is not run.
+    // the task is not run. An exception escaping a task ends the process (fatal report, 101).
     bool post(Task task) { return queue_->post(std::move(task)); }
     TaskPoster poster() const { return TaskPoster(queue_); }
     // Runs at once on the main thread, else posts.

@@ -11,9 +11,9 @@
 
 namespace kelto::host {
 
-// The one-shot channel through which a listener may veto an exit request; only the first answer
-// counts.
-class ExitVeto {
+// The one-shot handle through which a listener keeps a window open or the loop running; only the
+// first answer counts.
+class Veto {
   public:
     void prevent() {
         bool expected = false;
@@ -24,6 +24,8 @@ class ExitVeto {
   private:
     std::atomic<bool> answered_{false};
 };
+using ExitVeto = Veto;
+using CloseVeto = Veto;
 
 namespace run_event {
 struct Exit {};
@@ -34,6 +36,8 @@ struct ExitRequested {
 struct WindowEvent {
     std::string label;
     platform::WindowEvent event;
+    // Set for a close request only: a receiver that prevents it keeps the window open.
+    std::shared_ptr<CloseVeto> close_veto;
 };
 struct WebviewEvent {
     std::string label;

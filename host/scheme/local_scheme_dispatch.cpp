@@ -12,7 +12,7 @@ void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> requ
                                    const SecurityConfig& security, TaskPoster main_thread) {
     runtime::spawn_task([request = std::move(request), origin = std::move(webview_origin),
                          assets = std::move(assets), security, main_thread]() mutable {
-        auto response = answer_local_request(request->request().url, origin, *assets, security);
+        auto response = answer_local_request(request->url(), origin, *assets, security);
         response.headers = engine_delivery_headers(response);
         // The engine may only be answered on the main thread. Once the loop has ended the answer
         // is dropped with the request.

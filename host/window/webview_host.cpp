@@ -18,15 +18,16 @@ std::vector<std::string> WebViewHost::schemes() const {
     return names;
 }
 
-void WebViewHost::evaluate_script(std::string script) {
+void WebViewHost::evaluate_script(std::string script, platform::ScriptResultCallback on_done) {
     {
         std::lock_guard lock(pending_mutex_);
         if (!committed_ || view_ == nullptr) {
+            // Nobody could tell a queued script's result from the commit's own work: dropped.
             pending_scripts_.push_back(std::move(script));
             return;
         }
     }
-    view_->evaluate_script(script);
+    view_->evaluate_script(script, std::move(on_done));
 }
 
 void WebViewHost::on_scheme_request(std::string_view scheme,

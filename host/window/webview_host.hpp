@@ -30,9 +30,10 @@ class WebViewHost final : public platform::WebViewObserver {
     void attach(platform::WebView& view) { view_ = &view; }
     void detach() { view_ = nullptr; }
 
-    // Before the first navigation has committed, scripts wait and then run in order at that
-    // commit; afterwards they run at once. Results are dropped.
-    void evaluate_script(std::string script);
+    // Main thread. Before the first navigation has committed, scripts wait and then run in order
+    // at that commit, and `on_done` is dropped unrun; afterwards they run at once and `on_done`
+    // (when given) learns on the main thread whether the script succeeded.
+    void evaluate_script(std::string script, platform::ScriptResultCallback on_done = {});
 
     void on_scheme_request(std::string_view scheme,
                            std::shared_ptr<platform::SchemeRequest> request) override;

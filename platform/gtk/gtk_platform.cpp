@@ -6,6 +6,7 @@
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/gtk_window.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -45,7 +46,7 @@ class GtkPlatform final : public Platform {
             [](gpointer self) -> gboolean {
                 auto* platform = static_cast<GtkPlatform*>(self);
                 if (platform->started_) {
-                    std::exchange(platform->started_, nullptr)();
+                    runtime::call_or_die(std::exchange(platform->started_, nullptr));
                 }
                 return G_SOURCE_REMOVE;
             },

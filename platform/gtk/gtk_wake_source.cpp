@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "runtime/fatal.hpp"
+
 namespace kelto::platform::gtk {
 namespace {
 
@@ -25,7 +27,7 @@ gboolean wake_check(GSource* source) {
 gboolean wake_dispatch(GSource* source, GSourceFunc, gpointer) {
     auto* wake = reinterpret_cast<WakeGSource*>(source);
     wake->pending->store(false);
-    (*wake->on_wake)();
+    runtime::call_or_die(*wake->on_wake);
     return G_SOURCE_CONTINUE;
 }
 

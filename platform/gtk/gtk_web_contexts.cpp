@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gtk_scheme_request.hpp"
 #include "platform/gtk/gtk_webview.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -9,10 +10,18 @@ namespace {
 void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
     GtkWebView* view = GtkWebView::from_engine(webkit_uri_scheme_request_get_web_view(request));
     if (view == nullptr) {
+        // A web view that is not ours (or no longer ours) shares the context: it gets an error
+        // rather than a request that never finishes.
+        GError* error =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
         return;
     }
-    view->observer().on_scheme_request(webkit_uri_scheme_request_get_scheme(request),
-                                       make_gtk_scheme_request(request));
+    runtime::call_or_die([&] {
+        view->observer().on_scheme_request(webkit_uri_scheme_request_get_scheme(request),
+                                           make_gtk_scheme_request(request));
+    });
 }
 
 std::string hex(const std::array<std::uint8_t, 16>& bytes) {

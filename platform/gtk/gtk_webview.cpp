@@ -2,9 +2,11 @@
 
 #include <jsc/jsc.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/gtk/gtk_web_contexts.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -13,16 +15,39 @@ constexpr const char* kHostKey = "kelto-webview";
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<GtkWebView*>(data)->observer().on_load_committed();
+        runtime::call_or_die(
+            [&] { static_cast<GtkWebView*>(data)->observer().on_load_committed(); });
     }
 }
 
 void on_script_message(WebKitUserContentManager*, JSCValue* value, gpointer data) {
     auto* view = static_cast<GtkWebView*>(data);
     gchar* text = jsc_value_to_string(value);
-    // Page scripts run in the main frame only, so the sender is the main frame's document.
-    view->observer().on_script_message(text != nullptr ? text : "", view->url());
+    std::string message = text != nullptr ? text : "";
     g_free(text);
+    // Page scripts run in the main frame only, so the sender is the main frame's document.
+    runtime::call_or_die(
+        [&] { view->observer().on_script_message(std::move(message), view->url()); });
+}
+
+void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<ScriptResultCallback> on_done(static_cast<ScriptResultCallback*>(data));
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    ScriptResult outcome;
+    if (value != nullptr) {
+        g_object_unref(value);
+    } else if (!g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR,
+                                WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT)) {
+        // A value the engine cannot hand back (a node, a function) still means the script ran;
+        // only the value, which nobody asks for, is lost.
+        outcome = std::unexpected(std::string(error != nullptr ? error->message : "script failed"));
+    }
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    runtime::call_or_die([&] { (*on_done)(std::move(outcome)); });
 }
 
 WebKitSettings* make_settings(const WebViewSpec& spec) {
@@ -91,9 +116,16 @@ GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
     return static_cast<GtkWebView*>(g_object_get_data(G_OBJECT(view), kHostKey));
 }
 
-void GtkWebView::evaluate_script(std::string_view script) {
+void GtkWebView::evaluate_script(std::string_view script, ScriptResultCallback on_done) {
+    // The engine keeps the web view alive until the callback has run, so it always runs.
+    GAsyncReadyCallback finished = nullptr;
+    gpointer data = nullptr;
+    if (on_done) {
+        finished = on_script_finished;
+        data = new ScriptResultCallback(std::move(on_done));
+    }
     webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, nullptr, nullptr);
+                                        nullptr, nullptr, nullptr, finished, data);
 }
 
 void GtkWebView::load_url(std::string_view url) {

@@ -20,7 +20,7 @@ class GtkWebView final : public WebView {
     GtkWidget* widget() const { return GTK_WIDGET(view_); }
     WebViewObserver& observer() { return observer_; }
 
-    void evaluate_script(std::string_view script) override;
+    void evaluate_script(std::string_view script, ScriptResultCallback on_done) override;
     void load_url(std::string_view url) override;
     std::string url() const override;
 

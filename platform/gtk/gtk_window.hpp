@@ -6,6 +6,7 @@
 
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/platform.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 
@@ -35,7 +36,10 @@ class GtkAppWindow final : public Window {
     static void on_theme_changed(GObject*, GParamSpec*, gpointer self);
     static void on_realize(GtkWidget*, gpointer self);
 
-    void emit(const WindowEvent& event) { observer_.on_window_event(event); }
+    // The one way window callbacks reach the host; an exception must not unwind through GTK.
+    void emit(const WindowEvent& event) {
+        runtime::call_or_die([&] { observer_.on_window_event(event); });
+    }
     void disconnect();
 
     GtkWidget* window_ = nullptr;

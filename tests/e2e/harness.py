@@ -191,8 +191,9 @@ class App:
         env = dict(display.env)
         env.update(profile.env)
         env.update(extra_env or {})
+        self.stdout_file = tempfile.TemporaryFile()
         self.stderr_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen([binary, *args], env=env, stdout=self.stdout_file,
                                         stderr=self.stderr_file)
 
     @property
@@ -211,10 +212,15 @@ class App:
         self.stderr_file.seek(0)
         return self.stderr_file.read().decode(errors="replace")
 
+    def stdout(self):
+        self.stdout_file.seek(0)
+        return self.stdout_file.read().decode(errors="replace")
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(10)
+        self.stdout_file.close()
         self.stderr_file.close()
 
 

@@ -53,11 +53,16 @@ std::string describe(const RunEvent& event) {
 struct Recorder {
     std::vector<std::string> events;
     bool veto_exit = false;
+    bool veto_close = false;
     RunEventCallback callback() {
         return [this](Application&, const RunEvent& event) {
             if (auto* request = std::get_if<run_event::ExitRequested>(&event);
                 request && veto_exit) {
                 request->veto->prevent();
+            }
+            if (auto* window = std::get_if<run_event::WindowEvent>(&event);
+                window && window->close_veto && veto_close) {
+                window->close_veto->prevent();
             }
             if (auto name = describe(event); !name.empty()) {
                 events.push_back(name);
@@ -122,6 +127,55 @@ TEST(Application, AVetoedExitRequestKeepsTheLoopRunning) {
               (std::vector<std::string>{"ready", "main:close-requested", "main:destroyed",
                                         "exit-requested", "exit"}));
     EXPECT_FALSE(app.loop().post([] {}));
+}
+
+// Who may keep the window open on a close request: its own listener, the run-event callback, or
+// nobody. Either way the window's listener hears the request before the run-event chain.
+TEST(Application, ACloseRequestReachesTheWindowListenersFirstAndEitherMayVetoIt) {
+    struct Case {
+        bool listener_vetoes;
+        bool callback_vetoes;
+        bool closes;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.listener_vetoes << c.callback_vetoes);
+        test::FakePlatform platform;
+        Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+        Recorder recorder;
+        recorder.veto_close = c.callback_vetoes;
+        bool listener_saw_veto_handle = false;
+        platform.after_start([&] {
+            app.find_window("main")->listen([&](const run_event::WindowEvent& event) {
+                recorder.events.push_back("listener:" + describe(event));
+                if (std::holds_alternative<platform::window_event::CloseRequested>(event.event)) {
+                    listener_saw_veto_handle = event.close_veto != nullptr;
+                }
+                if (event.close_veto && c.listener_vetoes) {
+                    event.close_veto->prevent();
+                }
+            });
+            ASSERT_TRUE(app.post_close_window("main"));
+            ASSERT_TRUE(app.loop().post([&] {
+                if (!c.closes) {
+                    EXPECT_EQ(app.window_labels(), std::vector<std::string>{"main"});
+                    EXPECT_FALSE(platform.windows[0]->destroyed);
+                    app.post_terminate();
+                }
+            }));
+        });
+        EXPECT_EQ(app.run(recorder.callback()), 0);
+        EXPECT_TRUE(listener_saw_veto_handle);
+        std::vector<std::string> expected{"ready", "listener:main:close-requested",
+                                          "main:close-requested"};
+        if (c.closes) {
+            // Other window events go through the chain first, then to the window's listeners.
+            expected.insert(expected.end(),
+                            {"main:destroyed", "listener:main:destroyed", "exit-requested"});
+        }
+        expected.push_back("exit");
+        EXPECT_EQ(recorder.events, expected);
+    }
 }
 
 TEST(Application, RejectsInvalidAndDuplicateLabels) {

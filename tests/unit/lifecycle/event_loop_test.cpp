@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -85,6 +86,24 @@ TEST(EventLoop, FirstExitCodeWins) {
         loop.exit(0);
     });
     EXPECT_EQ(loop.run([] {}, nullptr), 3);
+}
+
+TEST(EventLoopDeathTest, AnExceptionInAPostedTaskEndsTheProcessNamingTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            test::FakePlatform platform;
+            EventLoop loop(platform);
+            platform.after_start([&] {
+                std::thread([&] {
+                    loop.post([] { throw std::out_of_range("no such window"); });
+                }).join();
+            });
+            loop.run([] {}, nullptr);
+        },
+        testing::ExitedWithCode(101),
+        "^fatal error in thread 'main' at host/lifecycle/event_loop.cpp:[0-9]+:[0-9]+:\n"
+        "uncaught exception: no such window\n$");
 }
 
 TEST(EventLoopDeathTest, CreatingTheLoopOffTheMainThreadIsFatal) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
 namespace kelto::runtime {
@@ -66,6 +67,33 @@ TEST_F(FatalDeathTest, ExitProcessFlushesBufferedOutput) {
             exit_process(3);
         },
         ExitedWithCode(3), "from stdio buffered and stream");
+}
+
+TEST_F(FatalDeathTest, AnExceptionEscapingABoundaryTakesTheFatalPath) {
+    EXPECT_EXIT(
+        call_or_die([]() -> int { throw std::runtime_error("bad state"); }), ExitedWithCode(101),
+        "^fatal error in thread 'main' at tests/unit/runtime/fatal_test.cpp:[0-9]+:[0-9]+:\n"
+        "uncaught exception: bad state\n$");
+    EXPECT_EXIT(call_or_die([] { throw 42; }), ExitedWithCode(101),
+                "\nuncaught exception of a type that is not std::exception\n$");
+}
+
+TEST_F(FatalDeathTest, TerminateHandlerReportsTheEscapedException) {
+    EXPECT_EXIT(
+        {
+            install_terminate_handler();
+            std::thread worker([] {
+                pthread_setname_np(pthread_self(), "kelto-other");
+                throw std::logic_error("escaped");
+            });
+            worker.join();
+        },
+        ExitedWithCode(101),
+        "^fatal error in thread 'kelto-other' at [^\n]+\nuncaught exception: escaped\n$");
+}
+
+TEST(Fatal, CallOrDieReturnsTheResult) {
+    EXPECT_EQ(call_or_die([] { return 5; }), 5);
 }
 
 TEST(Fatal, ReportDoesNotEndTheProcess) {

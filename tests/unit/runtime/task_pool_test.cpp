@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace kelto::runtime {
@@ -47,6 +48,18 @@ TEST(TaskPool, TasksMaySpawnTasks) {
     });
     std::unique_lock lock(mutex);
     EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(30), [&] { return inner_ran; }));
+}
+
+TEST(TaskPoolDeathTest, AnExceptionInATaskEndsTheProcessNamingTheWorker) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            spawn_task([] { throw std::runtime_error("worker gave up"); });
+            std::this_thread::sleep_for(std::chrono::seconds(60));
+        },
+        testing::ExitedWithCode(101),
+        "^fatal error in thread 'kelto-worker' at runtime/task_pool.cpp:[0-9]+:[0-9]+:\n"
+        "uncaught exception: worker gave up\n$");
 }
 
 }  // namespace
