@@ -4,9 +4,11 @@
 # In: KELTO_EXECUTABLE_FILE, KELTO_PACKAGE_SETTINGS, KELTO_INSTALL_BINDIR, KELTO_STRIP.
 include("${KELTO_PACKAGE_SETTINGS}")
 set(destination "${CMAKE_INSTALL_PREFIX}/${KELTO_INSTALL_BINDIR}")
-file(INSTALL DESTINATION "${destination}" TYPE EXECUTABLE
+file(INSTALL DESTINATION "${destination}" TYPE PROGRAM
     RENAME "${KELTO_PACKAGE_NAME}" FILES "${KELTO_EXECUTABLE_FILE}")
 if(CMAKE_INSTALL_DO_STRIP AND KELTO_STRIP)
-    execute_process(COMMAND "${KELTO_STRIP}" "$ENV{DESTDIR}${destination}/${KELTO_PACKAGE_NAME}"
+    # As Debian's own packaging strips: symbols, and the compiler's comment and note sections.
+    execute_process(COMMAND "${KELTO_STRIP}" --remove-section=.comment --remove-section=.note
+        --strip-unneeded "$ENV{DESTDIR}${destination}/${KELTO_PACKAGE_NAME}"
         COMMAND_ERROR_IS_FATAL ANY)
 endif()

@@ -2,7 +2,7 @@
 
 namespace kelto::tools {
 
-std::string debian_copyright(const PackageFacts& facts) {
+std::string debian_copyright(const PackageFacts& facts, ReleaseTime release) {
     std::string text;
     text += "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n";
     text += "Upstream-Name: " + facts.package_name + "\n";
@@ -10,7 +10,7 @@ std::string debian_copyright(const PackageFacts& facts) {
     text += "Source: " + facts.homepage + "\n";
     text += "\n";
     text += "Files: *\n";
-    text += "Copyright: " + facts.maintainer + "\n";
+    text += "Copyright: " + year(release) + " " + facts.maintainer + "\n";
     text += "License: " + facts.project_license + "\n";
     text += " All rights reserved. No licence is granted to copy, change or redistribute this\n";
     text += " software.\n";

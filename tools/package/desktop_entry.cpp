@@ -6,7 +6,7 @@ namespace kelto::tools {
 std::string desktop_entry(const PackageFacts& facts) {
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
-    text += "Version=1.5\n";
+    text += "Version=1.4\n";
     text += "Name=" + desktop_entry_value(facts.product_name) + "\n";
     text += "Comment=" + desktop_entry_value(facts.summary) + "\n";
     // The package name is a plain word (Debian package name rules), so it needs no quoting.

@@ -23,6 +23,8 @@ std::string manual_page(const PackageFacts& facts, ReleaseTime release) {
     text += ".SH DESCRIPTION\n";
     text += roff_text(facts.long_description) + "\n";
     text += ".PP\n";
+    text += "The window opens \\fI" + roff_text(facts.app_url) + "\\fP.\n";
+    text += ".PP\n";
     text +=
         "Every setting is built in: the program reads no options, environment variables or "
         "configuration files.\n";

@@ -21,11 +21,11 @@ PackageFacts make_package_facts(const host::Config& config, const host::PackageI
     facts.homepage = "https://" + service_host + "/";
     facts.app_url = config.windows.front().url;
 
+    // No address in it: the homepage carries that, and metainfo readers want no bare URLs.
     facts.long_description = facts.product_name + " shows the " + facts.product_name +
-                             " web service (" + facts.app_url +
-                             ") in one native window, with the standard application menu and "
-                             "editing shortcuts. The service's cookies and storage are kept "
-                             "between runs.";
+                             " web service in one native window, with the standard application "
+                             "menu and editing shortcuts. The service's cookies and storage are "
+                             "kept between runs.";
     facts.categories = "Network;";
     facts.keywords = facts.product_name + ";";
     facts.debian_section = "web";

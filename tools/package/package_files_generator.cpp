@@ -77,11 +77,11 @@ void write_package_files(const fs::path& output, tools::ReleaseTime release,
     write_file(share / "man" / "man1" / (facts.package_name + ".1.gz"),
                tools::gzip(tools::manual_page(facts, release)));
     const fs::path docs = share / "doc" / facts.package_name;
-    write_text(docs / "copyright", tools::debian_copyright(facts));
+    write_text(docs / "copyright", tools::debian_copyright(facts, release));
     write_file(docs / "changelog.gz", tools::gzip(tools::debian_changelog(facts, release)));
 
     write_text(output / "Info.plist", tools::bundle_info_plist(facts, bundle_executable));
-    write_text(output / "package_settings.cmake", tools::package_settings_cmake(facts));
+    write_text(output / "package_settings.cmake", tools::package_settings_cmake(facts, release));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct ReleaseTime {
 };
 
 std::string iso_date(ReleaseTime time);      // 2026-12-16
+std::string year(ReleaseTime time);          // 2026
 std::string rfc2822_date(ReleaseTime time);  // Wed, 16 Dec 2026 10:20:30 +0000
 
 // share/applications/<identifier>.desktop
@@ -26,11 +27,12 @@ std::string metainfo(const PackageFacts& facts, ReleaseTime release);
 std::string manual_page(const PackageFacts& facts, ReleaseTime release);
 
 // share/doc/<package name>/copyright and changelog (before compression)
-std::string debian_copyright(const PackageFacts& facts);
+std::string debian_copyright(const PackageFacts& facts, ReleaseTime release);
 std::string debian_changelog(const PackageFacts& facts, ReleaseTime release);
 
-// CPack and install settings, read by cpack and by the install script.
-std::string package_settings_cmake(const PackageFacts& facts);
+// CPack and install settings, read by cpack and by the install script. The release time
+// becomes every time stamp in the package unless the build sets SOURCE_DATE_EPOCH itself.
+std::string package_settings_cmake(const PackageFacts& facts, ReleaseTime release);
 
 // Info.plist of the application bundle on the other desktop system, whose executable keeps the
 // build's file name.

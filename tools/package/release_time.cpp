@@ -25,6 +25,10 @@ std::string iso_date(ReleaseTime time) {
     return format_utc(time, "%Y-%m-%d");
 }
 
+std::string year(ReleaseTime time) {
+    return format_utc(time, "%Y");
+}
+
 std::string rfc2822_date(ReleaseTime time) {
     return format_utc(time, "%a, %d %b %Y %H:%M:%S +0000");
 }

@@ -81,9 +81,13 @@ std::string roff_text(std::string_view text) {
 }
 
 std::string cmake_string(std::string_view text) {
-    reject_control_characters(text);
     std::string out = "\"";
     for (const char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        reject_control_characters(std::string_view(&c, 1));
         if (c == '\\' || c == '"' || c == '$') {
             out += '\\';
         }

@@ -16,7 +16,7 @@ std::string xml_text(std::string_view text);
 // A roff line of running text: backslashes and hyphens escaped, no leading control character.
 std::string roff_text(std::string_view text);
 
-// A double-quoted CMake string argument.
+// A double-quoted CMake string argument; newlines are kept (as "\\n").
 std::string cmake_string(std::string_view text);
 
 }  // namespace kelto::tools
