@@ -2,6 +2,7 @@
 lintian, and dpkg installing, upgrading and removing it in a scratch root."""
 
 import os
+import plistlib
 import re
 import shutil
 import struct
@@ -147,6 +148,23 @@ class PackageContents(unittest.TestCase):
         print(report, end="")  # the warnings and notes stay visible in the test log
         self.assertNotRegex(report, r"(?m)^E: ", report)
         self.assertNotIn(checked.returncode, (2,), checked.stderr)
+
+
+class BundlePropertyList(unittest.TestCase):
+    """The application bundle's settings for the other desktop system, written by the same
+    generator: present, well-formed and naming an icon the repository has."""
+
+    def test_names_the_identifier_version_and_icns_icon(self):
+        path = os.environ.get("KELTO_BUNDLE_PLIST", "")
+        if not path:
+            raise unittest.SkipTest("run through ctest, which names the property list")
+        with open(path, "rb") as plist:
+            properties = plistlib.load(plist)
+        self.assertEqual(properties["CFBundleIdentifier"], pf.IDENTIFIER)
+        self.assertEqual(properties["CFBundleShortVersionString"], pf.VERSION)
+        self.assertEqual(properties["CFBundleName"], "Kelto")
+        icons = os.path.join(os.path.dirname(__file__), "..", "..", "icons")
+        self.assertTrue(os.path.isfile(os.path.join(icons, properties["CFBundleIconFile"])))
 
 
 class DpkgInScratchRoot(unittest.TestCase):
