@@ -14,6 +14,7 @@
 #include "host/app/resource_table.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "host/menu/application_menu.hpp"
 #include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
@@ -36,6 +37,10 @@ class Application {
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
     ResourceTable& resources() { return resources_; }
+    menu::ApplicationMenu& menu() { return menu_; }
+
+    // Builds the default menu from the package information and installs it in every window.
+    void install_default_menu();
 
     // Registers the built-in command families in their fixed order and sets every one up.
     std::expected<void, std::string> register_builtin_families();
@@ -72,6 +77,7 @@ class Application {
     PluginStore plugins_;
     ResourceTable resources_;
     RunEventCallback callback_;
+    menu::ApplicationMenu menu_;
 
     // Main thread only; a window is here from its creation until its destroyed event.
     std::map<std::string, std::unique_ptr<WindowRecord>, std::less<>> windows_;
