@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/app/asset_source.hpp"
+#include "host/plugins/application_commands.hpp"
 
 namespace kelto::app {
 
@@ -20,6 +21,10 @@ struct RunOverrides {
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // A handler for commands without the "plugin:" prefix.
+    std::function<std::unique_ptr<host::ApplicationCommands>()> application_commands;
+    // Told the command of every bridge call whose invoke key matched.
+    std::function<void(std::string_view command)> call_observer;
 };
 
 [[noreturn]] void run_with_overrides(const RunOverrides& overrides);

@@ -12,8 +12,10 @@
 #include "host/app/app_builder.hpp"
 #include "host/app/context.hpp"
 #include "host/app/resource_table.hpp"
+#include "host/bridge/bridge_dispatch.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "host/plugins/application_commands.hpp"
 #include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
@@ -36,6 +38,11 @@ class Application {
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
     ResourceTable& resources() { return resources_; }
+
+    bridge::BridgeDispatcher& bridge() { return bridge_; }
+    // The handler of commands without the "plugin:" prefix; this program installs none. Before
+    // `run` only.
+    void set_application_commands(std::unique_ptr<ApplicationCommands> commands);
 
     // Registers the built-in command families in their fixed order and sets every one up.
     std::expected<void, std::string> register_builtin_families();
@@ -64,12 +71,18 @@ class Application {
     void window_destroyed(const std::string& label);
     void exit_requested();
     void add_local_scheme(WindowRecord& record);
+    void add_bridge(WindowRecord& record);
+    std::vector<std::string> page_scripts(const WindowConfig& config);
+    // Main thread; dropped when the web view is gone.
+    void run_script_in(const std::string& webview_label, std::string script);
 
     platform::Platform& platform_;
     AppContext context_;
     AppBuilder builder_;
     EventLoop loop_;
     PluginStore plugins_;
+    std::unique_ptr<ApplicationCommands> application_commands_;
+    bridge::BridgeDispatcher bridge_;
     ResourceTable resources_;
     RunEventCallback callback_;
 
