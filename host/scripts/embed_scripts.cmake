@@ -1,5 +1,6 @@
 # Writes a C++ source holding each page script as a raw string literal, keyed by file name.
-# Called as: cmake -DOUTPUT=file.cpp -DSCRIPTS="a.js;b.js" -P embed_scripts.cmake
+# Called as: cmake -DOUTPUT=file.cpp -DSCRIPTS="a.js|b.js" -P embed_scripts.cmake
+string(REPLACE "|" ";" SCRIPTS "${SCRIPTS}")
 set(delimiter "page_script")
 set(entries "")
 foreach(script IN LISTS SCRIPTS)

@@ -89,9 +89,12 @@ const I = window.__SHELL_INTERNALS__;
   results.frozen = [Object.isFrozen(window.ipc), Object.isFrozen(I.ipc),
                     Object.isFrozen(I.__SHELL_PATTERN__)];
   results.pathPlugin = I.plugins.path;
-  const frame = document.getElementById('frame');
-  await new Promise((resolve) => frame.contentDocument && frame.contentDocument.readyState === 'complete'
-    ? resolve() : frame.addEventListener('load', resolve));
+  const frame = document.createElement('iframe');
+  await new Promise((resolve) => {
+    frame.addEventListener('load', resolve, {once: true});
+    frame.src = 'frame.html';
+    document.documentElement.appendChild(frame);
+  });
   results.frameInternals = typeof frame.contentWindow.__SHELL_INTERNALS__;
   results.frameIsShell = typeof frame.contentWindow.isShell;
 

@@ -19,11 +19,11 @@ TEST(CallbackScript, InlinesUpToTheLimitAndWrapsObjectsAndArraysAbove) {
 }
 
 TEST(CallbackScript, EscapesBackslashesAndQuotesInsideTheParseArgument) {
-    const std::string json =
-        R"({"a":"it's \"q\" \\ ")" + std::string(kInlineJsonLimit, 'z') + "\"}";
-    const auto expression = json_expression(json);
-    EXPECT_EQ(expression, "JSON.parse('" + std::string(R"({"a":"it\'s \\"q\\" \\\\ )") +
-                              std::string(kInlineJsonLimit, 'z') + "\"}')");
+    const std::string padding(kInlineJsonLimit, 'z');
+    const std::string json = R"({"a":"it's \"q\" \\ )" + padding + "\"}";
+    const std::string expected =
+        R"(JSON.parse('{"a":"it\'s \\"q\\" \\\\ )" + padding + "\"}')";
+    EXPECT_TRUE(json_expression(json) == expected);
 }
 
 TEST(CallbackScript, OutcomesRunTheirCallback) {
