@@ -198,3 +198,50 @@ if (reachable) {
 }
 parent.postMessage({reachable, internals: typeof window.__SHELL_INTERNALS__}, '*');
 """)
+
+# Drag regions, each case at a fixed place. The page tells the runner where each target is and
+# where it saw the pointer first; a press on the marker invokes echo, so that the runner can tell
+# which commands each action produced.
+DRAG = page("""
+addEventListener('DOMContentLoaded', () => {
+  const rects = {};
+  for (const element of document.querySelectorAll('[id]')) {
+    const r = element.getBoundingClientRect();
+    // Near the lower right corner, which no child of these elements covers.
+    rects[element.id] = [Math.round(r.right - 5), Math.round(r.bottom - 5)];
+  }
+  // A right click would open the engine's context menu, which takes the pointer.
+  addEventListener('contextmenu', (event) => event.preventDefault());
+  document.getElementById('marker').addEventListener('mousedown', () => {
+    window.__SHELL_INTERNALS__.invoke('echo', 'marker');
+  });
+  addEventListener('mousemove', (event) => {
+    report({rects, client: [event.clientX, event.clientY]});
+  }, {once: true});
+  report('ready');
+});
+""", head="""<style>
+body { margin: 0; font: 14px sans-serif; }
+div, button, span { position: absolute; box-sizing: border-box; }
+#bare { left: 10px; top: 10px; width: 200px; height: 80px; background: #cde; }
+#bareButton { left: 120px; top: 20px; width: 70px; height: 40px; }
+#markedButton { left: 230px; top: 10px; width: 100px; height: 80px; }
+#trueParent { left: 10px; top: 110px; width: 200px; height: 80px; background: #dec; }
+#trueChild { left: 20px; top: 20px; width: 100px; height: 40px; background: #aca; }
+#deepParent { left: 230px; top: 110px; width: 200px; height: 200px; background: #edc; }
+#deepChild { left: 10px; top: 10px; width: 80px; height: 40px; background: #caa; }
+#falseInDeep { left: 10px; top: 70px; width: 180px; height: 60px; background: #fff; }
+#falseChild { left: 10px; top: 10px; width: 80px; height: 40px; background: #ccc; }
+#buttonInDeep { left: 10px; top: 140px; width: 80px; height: 40px; }
+#marker { left: 10px; top: 330px; width: 100px; height: 40px; background: #eee; }
+</style>""") + """
+<div id=bare data-shell-drag-region><button id=bareButton>b</button></div>
+<button id=markedButton data-shell-drag-region>marked</button>
+<div id=trueParent data-shell-drag-region=true><span id=trueChild>child</span></div>
+<div id=deepParent data-shell-drag-region=deep>
+  <span id=deepChild>child</span>
+  <div id=falseInDeep data-shell-drag-region=false><span id=falseChild>child</span></div>
+  <button id=buttonInDeep>b</button>
+</div>
+<div id=marker>marker</div>
+"""

@@ -10,6 +10,8 @@ import bridge_pages
 import harness
 
 NOT_ALLOWED = "Command {} not allowed by ACL"
+START_DRAGGING = "plugin:window|start_dragging"
+TOGGLE_MAXIMIZE = "plugin:window|internal_toggle_maximize"
 DROPPED_LINE = "the invoke key of a bridge call did not match; the call was dropped"
 
 
@@ -135,3 +137,78 @@ class Bridge(harness.EngineTestCase):
         self.assertIn("error", fetch)
         self.assertNotIn("not allowed by ACL", fetch["error"])
         self.assertEqual(r["frame"], {"reachable": True, "internals": "undefined"})
+
+    def test_presses_on_marked_regions_reach_the_host(self):
+        assets = tempfile.mkdtemp(prefix="kelto-drag-")
+        self.addCleanup(shutil.rmtree, assets, True)
+        with open(os.path.join(assets, "drag.html"), "w") as out:
+            out.write(bridge_pages.DRAG)
+        call_log = os.path.join(assets, "calls.log")
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/drag.html?port={self.service.port}",
+            "--assets", assets, "--call-log", call_log)
+        window = app.main_window()
+        self.assertEqual(self.service.report(), "ready")
+        width, height, left, top = self.display.client_geometry(window)
+        self.xdotool("mousemove", str(left + width - 20), str(top + height - 20))
+        layout = self.service.report()
+        # Where the pointer is on the screen and where the page saw it give the page's origin,
+        # whatever sits above the web view in the window.
+        origin = [left + width - 20 - layout["client"][0], top + height - 20 - layout["client"][1]]
+        markers = 0
+
+        def at(name):
+            x, y = layout["rects"][name]
+            return [str(origin[0] + x), str(origin[1] + y)]
+
+        def commands_of(*actions):
+            nonlocal markers
+            before = self.read_log(call_log)
+            for action in actions:
+                self.xdotool(*action)
+            self.xdotool("mousemove", *at("marker"), "click", "1")
+            markers += 1
+            lines = harness.wait_for(
+                lambda: (lambda log: log if log.count("echo") == markers else None)(
+                    self.read_log(call_log)), 20, what="the marker call")
+            return [line for line in lines[len(before):] if line != "echo"]
+
+        def press(name, button="1"):
+            return [("mousemove", *at(name)), ("click", button)]
+
+        cases = [
+            ("bareButton", press("bareButton"), []),
+            ("bare", press("bare"), [START_DRAGGING]),
+            ("markedButton", press("markedButton"), [START_DRAGGING]),
+            ("trueChild", press("trueChild"), []),
+            ("trueParent", press("trueParent"), [START_DRAGGING]),
+            ("deepChild", press("deepChild"), [START_DRAGGING]),
+            ("falseChild", press("falseChild"), []),
+            ("buttonInDeep", press("buttonInDeep"), []),
+            ("right button on bare", press("bare", "3"), []),
+            # The first press of a double click starts a drag; the second only remembers where it
+            # was, and the release in the same place toggles maximisation.
+            ("double click", [("mousemove", *at("bare")), ("click", "--repeat", "2", "--delay",
+                                                          "80", "1")],
+             [START_DRAGGING, TOGGLE_MAXIMIZE]),
+            ("double click that moves", [("mousemove", *at("bare")), ("click", "1"),
+                                         ("mousedown", "1"),
+                                         ("mousemove_relative", "--", "6", "0"),
+                                         ("mouseup", "1")],
+             [START_DRAGGING]),
+        ]
+        for name, actions, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(commands_of(*actions), expected)
+        self.close_through_window_manager(window)
+        self.assertEqual(app.wait(10), 0)
+
+    def xdotool(self, *args):
+        self.display.run(["xdotool", *args])
+
+    @staticmethod
+    def read_log(path):
+        if not os.path.exists(path):
+            return []
+        with open(path) as log:
+            return log.read().splitlines()
