@@ -27,7 +27,8 @@ class BuiltinFamily : public CommandFamily {
 // "path", "event", "window", "webview", "app", "resources", "image", "menu".
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families();
 
-// Registered after the shared command state exists.
-std::unique_ptr<CommandFamily> make_channel_family();
+// Puts `family` in the place of the family of the same name.
+void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,
+                    std::unique_ptr<CommandFamily> family);
 
 }  // namespace kelto::host

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/channels/channel_family.hpp"
 #include "host/plugins/builtin_families.hpp"
 
 namespace kelto::host {
@@ -60,12 +61,14 @@ TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
     for (auto& family : make_builtin_families()) {
         ASSERT_TRUE(store.register_family(std::move(family), nullptr));
     }
-    ASSERT_TRUE(store.register_family(make_channel_family(), nullptr));
+    auto queue = std::make_shared<channels::ChannelDataQueue>();
+    ASSERT_TRUE(store.register_family(std::make_unique<channels::ChannelFamily>(queue), nullptr));
     EXPECT_EQ(store.names(),
               (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
                                         "image", "menu", "__SHELL_CHANNEL__"}));
     // Settings of the wrong shape are a set-up failure.
-    EXPECT_FALSE(store.register_family(make_channel_family(), boost::json::value(3)));
+    EXPECT_FALSE(store.register_family(std::make_unique<channels::ChannelFamily>(queue),
+                                       boost::json::value(3)));
 }
 
 }  // namespace
