@@ -9,7 +9,9 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.1-dev
     libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
     libbrotli-dev libicu-dev zlib1g-dev
+    dpkg-dev file
 )
+<<<<<<< HEAD
 for option in "$@"; do
     case "$option" in
         --tests)
@@ -19,6 +21,12 @@ for option in "$@"; do
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
 done
+=======
+if [[ "${1:-}" == "--tests" ]]; then
+    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick python3
+        desktop-file-utils appstream lintian)
+fi
+>>>>>>> main
 
 missing=()
 for package in "${packages[@]}"; do
