@@ -11,22 +11,15 @@ packages=(
     libbrotli-dev libicu-dev zlib1g-dev
     dpkg-dev file
 )
-<<<<<<< HEAD
 for option in "$@"; do
     case "$option" in
         --tests)
             packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
-                python3) ;;
+                python3 desktop-file-utils appstream lintian) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
 done
-=======
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick python3
-        desktop-file-utils appstream lintian)
-fi
->>>>>>> main
 
 missing=()
 for package in "${packages[@]}"; do
