@@ -118,6 +118,9 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
+    // The class part of the window class is the identifier too, as the installed desktop entry's
+    // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
+    gdk_set_program_class(application_id.c_str());
     return std::make_unique<GtkPlatform>(application_id);
 }
 
