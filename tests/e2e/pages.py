@@ -162,12 +162,13 @@ addEventListener('DOMContentLoaded', () => {
 for (const type of ['mousedown', 'mouseup']) {
   addEventListener(type, event => {
     if (type === 'mouseup' && event.shiftKey) event.preventDefault();
-    report({page: 'second', type, button: event.button, buttons: event.buttons,
+    // Kept alive: an uncancelled mouseup leaves the page at once.
+    fetch('/report', {method: 'POST', keepalive: true, body: JSON.stringify({page: 'second', type, button: event.button, buttons: event.buttons,
             detail: event.detail, x: event.x, y: event.y, clientX: event.clientX,
             clientY: event.clientY, pageX: event.pageX, layerY: event.layerY,
             screenX: event.screenX - window.screenX, shiftKey: event.shiftKey,
             ctrlKey: event.ctrlKey, bubbles: event.bubbles, cancelable: event.cancelable,
-            composed: event.composed, target: event.target.id, trusted: event.isTrusted});
+            composed: event.composed, target: event.target.id, trusted: event.isTrusted})});
   });
 }
 addEventListener('keydown', event => {

@@ -73,14 +73,17 @@ class WebViewPolicies(harness.EngineTestCase):
         bar = self.menu_bar_height(window)
 
         self.click(window, 100, bar + 120, "8")
-        down, up = self.service.report(), self.service.report()
+        # The reports travel on separate connections: sort them by what they tell.
+        reports = [self.service.report() for _ in range(3)]
+        down = next(r for r in reports if r.get("type") == "mousedown")
+        up = next(r for r in reports if r.get("type") == "mouseup")
         common = {"page": "second", "button": 3, "detail": 1, "x": 100, "y": 120,
                   "clientX": 100, "clientY": 120, "pageX": 100, "layerY": 120, "screenX": 100,
                   "shiftKey": False, "ctrlKey": False, "bubbles": True, "cancelable": True,
                   "composed": True, "target": "pad", "trusted": False}
         self.assertEqual(down, {**common, "type": "mousedown", "buttons": 8})
         self.assertEqual(up, {**common, "type": "mouseup", "buttons": 0})
-        self.assertEqual(self.service.report()["page"], "first")  # back
+        self.assertIn({"page": "first"}, reports)  # back
 
         self.click(window, 100, bar + 120, "9")
         self.assertEqual(self.service.report(), {"page": "second", "type": "load"})  # forward
@@ -88,7 +91,8 @@ class WebViewPolicies(harness.EngineTestCase):
         # Cancelling the synthetic mouseup keeps the page.
         self.display.run(["xdotool", "mousemove", "--window", window, "50", str(bar + 60),
                           "keydown", "shift", "click", "8", "keyup", "shift"])
-        down, up = self.service.report(), self.service.report()
+        down, up = sorted((self.service.report(), self.service.report()),
+                          key=lambda r: r["type"] != "mousedown")
         self.assertEqual((down["type"], down["shiftKey"], down["x"], down["y"]),
                          ("mousedown", True, 50, 60))
         self.assertEqual((up["type"], up["shiftKey"]), ("mouseup", True))
