@@ -1,7 +1,8 @@
 // The product with test options: --url URL (first address of the window), --assets DIR (extra
-// pages for the local scheme), --label LABEL (the window's label) and --call-log FILE (one line
-// per bridge call whose invoke key matched: the command). It also knows the application command
-// "echo".
+// pages for the local scheme), --label LABEL (the window's label), --print-drags yes (each
+// drag-and-drop window event the host raises, as one JSON line on standard output) and
+// --call-log FILE (one line per bridge call whose invoke key matched: the command). It also knows
+// the application command "echo".
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
+#include "tests/e2e/test_host/drag_printer.hpp"
 #include "tests/e2e/test_host/echo_command.hpp"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (option == "--url") {
             overrides.window_url = value;
+        } else if (option == "--print-drags") {
+            overrides.on_run_event = kelto::test::print_drag_events;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {
