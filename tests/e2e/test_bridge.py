@@ -50,8 +50,11 @@ class Bridge(harness.EngineTestCase):
             self.check_remote_page(remote)
 
         key = local["key"]
-        stderr = app.stderr()
         # The forged raw fetch and the intruding frame's message: one line each, never the key.
+        # The frame's message may reach the host after its page has reported.
+        harness.wait_for(lambda: len(app.stderr().splitlines()) >= 2, 20,
+                         what="the second dropped call")
+        stderr = app.stderr()
         self.assertEqual(stderr.splitlines(), [DROPPED_LINE, DROPPED_LINE], stderr)
         self.assertNotIn(key, stderr)
         self.assertNotIn("intruder_command", self.calls())
