@@ -3,13 +3,14 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include <memory>
 
 namespace kelto::runtime {
 namespace {
 
-constexpr std::size_t kBufferSize = 4096;
+// Growth step while the stream's size is unknown; the output never grows past the cap.
+constexpr std::size_t kFirstOutput = 16 * 1024;
 
 struct DecoderDeleter {
     void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
@@ -17,46 +18,40 @@ struct DecoderDeleter {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream) {
+std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream,
+                                                           std::size_t max_size) {
     const std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
         BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
     if (!decoder) {
         return std::nullopt;
     }
-
-    std::array<std::uint8_t, kBufferSize> input{};
-    std::array<std::uint8_t, kBufferSize> output{};
-    std::vector<std::uint8_t> result;
-
-    std::size_t available_in = 0;
-    const std::uint8_t* next_in = input.data();
+    // One byte past the cap tells a stream of exactly `max_size` bytes from a longer one.
+    const std::size_t room = max_size == SIZE_MAX ? max_size : max_size + 1;
+    std::vector<std::uint8_t> result(std::min(room, kFirstOutput));
+    std::size_t available_in = stream.size();
+    const std::uint8_t* next_in = stream.data();
+    std::size_t written = 0;
     while (true) {
-        if (available_in == 0 && !stream.empty()) {
-            available_in = std::min(stream.size(), input.size());
-            std::copy_n(stream.begin(), available_in, input.begin());
-            stream = stream.subspan(available_in);
-            next_in = input.data();
-        }
-        std::size_t available_out = output.size();
-        std::uint8_t* next_out = output.data();
+        std::size_t available_out = result.size() - written;
+        std::uint8_t* next_out = result.data() + written;
         const BrotliDecoderResult status = BrotliDecoderDecompressStream(
             decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
-        result.insert(result.end(), output.data(), next_out);
-
+        written = static_cast<std::size_t>(next_out - result.data());
         switch (status) {
             case BROTLI_DECODER_RESULT_SUCCESS:
                 // Bytes after the end of the stream mean the input was not one stream.
-                if (available_in != 0 || !stream.empty()) {
+                if (available_in != 0 || written > max_size) {
                     return std::nullopt;
                 }
+                result.resize(written);
                 return result;
-            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:
-                if (stream.empty()) {
-                    return std::nullopt;  // truncated
-                }
-                break;
             case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
+                if (result.size() == room) {
+                    return std::nullopt;  // more than the caller allows
+                }
+                result.resize(std::min(room, std::max(result.size() * 2, kFirstOutput)));
                 break;
+            case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated: all input was given
             case BROTLI_DECODER_RESULT_ERROR:
             default:
                 return std::nullopt;

@@ -7,8 +7,10 @@
 
 namespace kelto::runtime {
 
-// Decodes with 4096-byte input and output working buffers. A damaged, truncated or over-long
-// stream (trailing bytes after the end of the stream) gives nothing.
-std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream);
+// Decodes straight into the result, never past `max_size` bytes. A damaged, truncated or
+// over-long stream (trailing bytes after the end of the stream), or one that would decode to more
+// than `max_size` bytes, gives nothing.
+std::optional<std::vector<std::uint8_t>> brotli_decompress(std::span<const std::uint8_t> stream,
+                                                           std::size_t max_size);
 
 }  // namespace kelto::runtime

@@ -27,6 +27,12 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
     if (overrides.window_label) {
         window.label = *overrides.window_label;
     }
+    if (overrides.window_focus) {
+        window.focus = *overrides.window_focus;
+    }
+    if (overrides.window_background) {
+        window.background_color = overrides.window_background;
+    }
 }
 
 }  // namespace
@@ -59,13 +65,22 @@ void run_with_overrides(const RunOverrides& overrides) {
     host::Application application(**platform, std::move(context), std::move(builder));
     // No menu is supplied, so the default one is installed before anything else runs.
     application.install_default_menu();
+    if (overrides.application_commands) {
+        application.set_application_commands(overrides.application_commands());
+    }
+    if (overrides.call_observer) {
+        application.bridge().set_call_observer(overrides.call_observer);
+    }
     if (auto registered = application.register_builtin_families(); !registered) {
         fail_to_run(registered.error());
     }
-    const int code = application.run(
-        [&on_ready = overrides.on_ready](host::Application& app, const host::RunEvent& event) {
-            if (on_ready && std::holds_alternative<host::run_event::Ready>(event)) {
-                on_ready(app);
+    const int code =
+        application.run([&overrides](host::Application& app, const host::RunEvent& event) {
+            if (overrides.on_ready && std::holds_alternative<host::run_event::Ready>(event)) {
+                overrides.on_ready(app);
+            }
+            if (overrides.on_run_event) {
+                overrides.on_run_event(event);
             }
         });
     runtime::exit_process(code);

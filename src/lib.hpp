@@ -6,6 +6,9 @@
 #include <string>
 
 #include "host/app/asset_source.hpp"
+#include "host/app/window_config.hpp"
+#include "host/lifecycle/run_event.hpp"
+#include "host/plugins/application_commands.hpp"
 
 namespace kelto::host {
 class Application;
@@ -21,9 +24,18 @@ namespace kelto::app {
 struct RunOverrides {
     std::optional<std::string> window_url;
     std::optional<std::string> window_label;
+    // The window entry's "focus" and "backgroundColor".
+    std::optional<bool> window_focus;
+    std::optional<host::Color> window_background;
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // A handler for commands without the "plugin:" prefix.
+    std::function<std::unique_ptr<host::ApplicationCommands>()> application_commands;
+    // Told the command of every bridge call whose invoke key matched.
+    std::function<void(std::string_view command)> call_observer;
+    // Sees every run event after the host has handled it.
+    std::function<void(const host::RunEvent&)> on_run_event;
     // Runs on the main thread when the loop reports ready, after the window has been made.
     std::function<void(host::Application&)> on_ready;
 };

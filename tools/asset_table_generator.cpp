@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     std::ranges::sort(files, {}, asset_key);
 
     std::ostringstream source;
+    std::vector<std::size_t> sizes;
     source << "// Generated from the front-end directory by kelto_asset_table_generator.\n"
               "#include \"tools/generated_content.hpp\"\n\n"
               "namespace kelto::generated {\nnamespace {\n\n";
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
             std::cerr << "cannot compress " << files[i] << "\n";
             return 1;
         }
+        sizes.push_back(data->size());
         source << "// " << asset_key(files[i]) << ": " << data->size() << " bytes, "
                << stream->size() << " compressed\n";
         source << "constexpr std::uint8_t kStream" << i << "[] = ";
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             source << "    {";
             kelto::tools::write_string_literal(source, asset_key(files[i]));
-            source << ", kStream" << i << "},\n";
+            source << ", kStream" << i << ", " << sizes[i] << "},\n";
         }
         source << "};\n\n}  // namespace\n\n"
                   "std::span<const host::EmbeddedAsset> embedded_assets() { return kAssets; }\n\n";

@@ -15,13 +15,15 @@ What is measured, per run:
                    1 ms resolution in WebKit) and POSTs it to the loopback report server; the
                    driver subtracts its own wall clock taken just before Popen. An upper bound on
                    the first commit of the page.
-  shell fetch      sequential fetch('shell://localhost/ping.txt') after warm-ups, timed by the page
-                   with performance.now(). WebKit coarsens that clock to 1 ms, close to one
-                   request's cost, so requests are timed in batches: the per-request figure is a
-                   batch's time / batch size (median and p90 over batches). The per-request deltas
-                   are recorded too (quantised to whole milliseconds).
+  shell fetch      after warm-ups, N sequential fetch('shell://localhost/ping.txt') (default
+                   1000) timed as one batch by the page with performance.now(); the figure is the
+                   batch's time / N. WebKit coarsens that clock to 1 ms, about one request's cost,
+                   so only a long batch can tell a few percent apart.
+  large answer     one fetch('shell://localhost/big.bin') of 50 MiB read to an ArrayBuffer, timed
+                   by the page (after the batch, so that the host's peak memory below includes
+                   it).
   memory           VmHWM (peak resident set) of the host process itself, read after the page has
-                   finished; also the summed VmRSS and PSS of the process and its descendants
+                   finished, so it includes the large answer; also the summed VmRSS and PSS of the process and its descendants
                    (the engine's web and network processes).
   close            wmctrl -i -c (as the window's close button) -> process exit.
 
@@ -51,6 +53,7 @@ sys.dont_write_bytecode = True  # keep the test folder free of caches
 import harness  # noqa: E402
 
 PAGE_URL = "shell://localhost/bench.html"
+LARGE_SIZE = 50 * 1024 * 1024
 
 # The first script of <head> reports when it runs; after load the page times the local scheme.
 PAGE = """<!doctype html><html><head><script>
@@ -68,18 +71,13 @@ async function ping() {
 addEventListener('load', async () => {
   try {
     for (let i = 0; i < __WARMUPS__; i++) await ping();
-    const single = [];
-    const batches = [];
-    for (let b = 0; b < __BATCHES__; b++) {
-      const batchStart = performance.now();
-      for (let i = 0; i < __BATCH__; i++) {
-        const start = performance.now();
-        await ping();
-        single.push(performance.now() - start);
-      }
-      batches.push((performance.now() - batchStart) / __BATCH__);
-    }
-    report('latency', {single, batches});
+    const batchStart = performance.now();
+    for (let i = 0; i < __BATCH__; i++) await ping();
+    const batchMs = performance.now() - batchStart;
+    const largeStart = performance.now();
+    const large = await (await fetch('shell://localhost/big.bin')).arrayBuffer();
+    const largeMs = performance.now() - largeStart;
+    report('latency', {batchMs, requests: __BATCH__, largeMs, largeBytes: large.byteLength});
   } catch (error) {
     report('latency', {error: String(error)});
   }
@@ -92,24 +90,13 @@ addEventListener('load', async () => {
 METRICS = [
     ("window_mapped_ms", "exec -> window mapped", "ms"),
     ("page_script_ms", "exec -> shell page first script", "ms"),
-    ("fetch_median_ms", "shell fetch, median (batched)", "ms"),
-    ("fetch_p90_ms", "shell fetch, p90 (batched)", "ms"),
-    ("fetch_single_median_ms", "shell fetch, median (1 ms clock)", "ms"),
-    ("fetch_single_p90_ms", "shell fetch, p90 (1 ms clock)", "ms"),
+    ("fetch_mean_ms", "shell fetch (batch mean)", "ms"),
+    ("large_fetch_ms", "shell fetch of 50 MiB", "ms"),
     ("host_peak_rss_kib", "host peak RSS (VmHWM)", "KiB"),
     ("tree_rss_kib", "process tree RSS", "KiB"),
     ("tree_pss_kib", "process tree PSS", "KiB"),
     ("close_to_exit_ms", "close -> exit", "ms"),
 ]
-
-
-def percentile(values, fraction):
-    ordered = sorted(values)
-    if not ordered:
-        return None
-    # Nearest rank: a value that was actually seen.
-    rank = max(1, min(len(ordered), round(fraction * len(ordered) + 0.5)))
-    return ordered[rank - 1]
 
 
 class ClientListSpy:
@@ -264,11 +251,12 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
         latency = next_report(service, run_token, "latency", timeout)
         if "error" in latency:
             raise RuntimeError(f"page failed: {latency['error']}")
-        result["fetch_median_ms"] = statistics.median(latency["batches"])
-        result["fetch_p90_ms"] = percentile(latency["batches"], 0.9)
-        result["fetch_single_median_ms"] = statistics.median(latency["single"])
-        result["fetch_single_p90_ms"] = percentile(latency["single"], 0.9)
-        result["fetch_requests"] = len(latency["single"])
+        if latency["largeBytes"] != LARGE_SIZE:
+            raise RuntimeError(f"large answer of {latency['largeBytes']} bytes")
+        result["fetch_batch_ms"] = latency["batchMs"]
+        result["fetch_requests"] = latency["requests"]
+        result["fetch_mean_ms"] = latency["batchMs"] / latency["requests"]
+        result["large_fetch_ms"] = latency["largeMs"]
 
         result.update(measure_memory(process.pid))
 
@@ -345,8 +333,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=15, help="measured rounds (default 15)")
     parser.add_argument("--warmup-rounds", type=int, default=1,
                         help="unmeasured rounds first, to warm the disk cache (default 1)")
-    parser.add_argument("--batches", type=int, default=40, help="fetch batches per run (default 40)")
-    parser.add_argument("--batch", type=int, default=10, help="fetches per batch (default 10)")
+    parser.add_argument("--batch", type=int, default=1000,
+                        help="sequential fetches timed as one batch per run (default 1000)")
     parser.add_argument("--warmup-fetches", type=int, default=20, help="(default 20)")
     parser.add_argument("--timeout", type=float, default=60, help="per step, seconds (default 60)")
     parser.add_argument("--output", help="JSON file (default: BUILD/e2e-bench.json)")
@@ -368,11 +356,13 @@ def main():
     assets = tempfile.mkdtemp(prefix="kelto-bench-assets-")
     page = (PAGE.replace("__REPORT__", service.url("/report"))
             .replace("__WARMUPS__", str(args.warmup_fetches))
-            .replace("__BATCHES__", str(args.batches)).replace("__BATCH__", str(args.batch)))
+            .replace("__BATCH__", str(args.batch)))
     with open(os.path.join(assets, "bench.html"), "w") as out:
         out.write(page)
     with open(os.path.join(assets, "ping.txt"), "w") as out:
         out.write("pong\n")
+    with open(os.path.join(assets, "big.bin"), "wb") as out:
+        out.write(os.urandom(LARGE_SIZE))
 
     load_before = os.getloadavg()
     runs = []
@@ -392,7 +382,8 @@ def main():
                 status = result.get("error") or (
                     f"mapped {result['window_mapped_ms']:.0f} ms, "
                     f"script {result['page_script_ms']:.0f} ms, "
-                    f"fetch {result['fetch_median_ms']:.2f} ms, "
+                    f"fetch {result['fetch_mean_ms']:.3f} ms, "
+                    f"50 MiB {result['large_fetch_ms']:.0f} ms, "
                     f"VmHWM {result['host_peak_rss_kib'] / 1024:.1f} MiB")
                 tag = "warm-up" if warmup else f"round {index - args.warmup_rounds + 1}/{args.rounds}"
                 print(f"{tag:12} {name:8} {status}", flush=True)
@@ -416,8 +407,8 @@ def main():
             "subjects": subjects,
             "rounds": args.rounds,
             "warmup_rounds": args.warmup_rounds,
-            "fetches_per_run": args.batches * args.batch,
-            "batch": args.batch,
+            "fetches_per_run": args.batch,
+            "large_answer_bytes": LARGE_SIZE,
             "cpus": os.cpu_count(),
             "load_average_before": load_before,
             "load_average_after": os.getloadavg(),

@@ -6,6 +6,26 @@
 #include "runtime/brotli.hpp"
 
 namespace kelto::host {
+namespace {
+
+class EmbeddedEntry final : public AssetEntry {
+  public:
+    explicit EmbeddedEntry(const EmbeddedAsset& asset) : asset_(asset) {}
+    std::size_t size() const override { return asset_.size; }
+    std::optional<std::vector<std::uint8_t>> read() const override {
+        // The recorded size caps the output: a damaged stream cannot make it grow.
+        auto bytes = runtime::brotli_decompress(asset_.stream, asset_.size);
+        if (!bytes || bytes->size() != asset_.size) {
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+  private:
+    const EmbeddedAsset& asset_;
+};
+
+}  // namespace
 
 EmbeddedAssetTable::EmbeddedAssetTable(std::span<const EmbeddedAsset> entries,
                                        std::vector<CspHash> global_hashes,
@@ -14,15 +34,17 @@ EmbeddedAssetTable::EmbeddedAssetTable(std::span<const EmbeddedAsset> entries,
       global_hashes_(std::move(global_hashes)),
       hashes_by_key_(std::move(hashes_by_key)) {
     std::ranges::stable_sort(entries_, {}, &EmbeddedAsset::key);
+    for (const auto& entry : entries_) {
+        longest_key_ = std::max(longest_key_, entry.key.size());
+    }
 }
 
-std::optional<std::vector<std::uint8_t>> EmbeddedAssetTable::get(std::string_view key) const {
+std::unique_ptr<AssetEntry> EmbeddedAssetTable::find(std::string_view key) const {
     const auto found = std::ranges::lower_bound(entries_, key, {}, &EmbeddedAsset::key);
     if (found == entries_.end() || found->key != key) {
-        return std::nullopt;
+        return nullptr;
     }
-    // A stream that does not decode is treated as if the entry were not there.
-    return runtime::brotli_decompress(found->stream);
+    return std::make_unique<EmbeddedEntry>(*found);
 }
 
 std::vector<CspHash> EmbeddedAssetTable::csp_hashes(std::string_view key) const {

@@ -12,10 +12,12 @@
 
 namespace kelto::host {
 
-// One file of the front-end directory: its "/"-prefixed path and its compressed bytes.
+// One file of the front-end directory: its "/"-prefixed path, its compressed bytes and the size
+// they decompress to.
 struct EmbeddedAsset {
     std::string_view key;
     std::span<const std::uint8_t> stream;
+    std::size_t size = 0;
 };
 
 class EmbeddedAssetTable final : public AssetSource {
@@ -27,11 +29,14 @@ class EmbeddedAssetTable final : public AssetSource {
     EmbeddedAssetTable(std::span<const EmbeddedAsset> entries, std::vector<CspHash> global_hashes,
                        HashesByKey hashes_by_key);
 
-    std::optional<std::vector<std::uint8_t>> get(std::string_view key) const override;
+    // An entry whose stream does not decode to exactly its recorded size reads as nothing.
+    std::unique_ptr<AssetEntry> find(std::string_view key) const override;
+    std::size_t longest_key() const override { return longest_key_; }
     std::vector<CspHash> csp_hashes(std::string_view key) const override;
 
   private:
     std::vector<EmbeddedAsset> entries_;  // sorted by key
+    std::size_t longest_key_ = 0;
     std::vector<CspHash> global_hashes_;
     HashesByKey hashes_by_key_;
 };

@@ -1,5 +1,6 @@
 #include "host/scheme/answer_local_request.hpp"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -29,11 +30,16 @@ runtime::HttpResponse error_response(const std::string& message, std::string_vie
 
 }  // namespace
 
-runtime::HttpResponse answer_local_request(std::string_view request_url,
-                                           std::string_view webview_origin,
-                                           const AssetSource& assets,
-                                           const SecurityConfig& security) {
-    auto answer = resolve_asset(requested_path_of(request_url), assets);
+std::optional<runtime::HttpResponse> answer_local_request_within(std::string_view request_url,
+                                                                 std::string_view webview_origin,
+                                                                 const AssetSource& assets,
+                                                                 const SecurityConfig& security,
+                                                                 std::size_t read_limit) {
+    auto resolved = resolve_asset_within(requested_path_of(request_url), assets, read_limit);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    auto& answer = *resolved;
     if (!answer) {
         return error_response(answer.error(), webview_origin);
     }
@@ -49,6 +55,13 @@ runtime::HttpResponse answer_local_request(std::string_view request_url,
     }
     response.body = std::move(answer->body);
     return response;
+}
+
+runtime::HttpResponse answer_local_request(std::string_view request_url,
+                                           std::string_view webview_origin,
+                                           const AssetSource& assets,
+                                           const SecurityConfig& security) {
+    return *answer_local_request_within(request_url, webview_origin, assets, security, SIZE_MAX);
 }
 
 }  // namespace kelto::host::scheme

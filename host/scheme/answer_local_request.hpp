@@ -1,5 +1,7 @@
 #pragma once
 // The local scheme's answer to one request, as plain values.
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "host/app/asset_source.hpp"
@@ -20,5 +22,13 @@ runtime::HttpResponse answer_local_request(std::string_view request_url,
                                            std::string_view webview_origin,
                                            const AssetSource& assets,
                                            const SecurityConfig& security);
+
+// The same, unless the answer would read an entry of more than `read_limit` bytes: then nothing,
+// and nothing has been read.
+std::optional<runtime::HttpResponse> answer_local_request_within(std::string_view request_url,
+                                                                 std::string_view webview_origin,
+                                                                 const AssetSource& assets,
+                                                                 const SecurityConfig& security,
+                                                                 std::size_t read_limit);
 
 }  // namespace kelto::host::scheme

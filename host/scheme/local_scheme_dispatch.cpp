@@ -7,15 +7,21 @@
 namespace kelto::host::scheme {
 
 void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
-                                   std::string webview_origin,
-                                   std::shared_ptr<const AssetSource> assets,
-                                   const SecurityConfig& security, TaskPoster main_thread) {
-    runtime::spawn_task([request = std::move(request), origin = std::move(webview_origin),
-                         assets = std::move(assets), security, main_thread]() mutable {
+                                   const std::string& webview_origin,
+                                   const std::shared_ptr<const AssetSource>& assets,
+                                   const SecurityConfig& security, const TaskPoster& main_thread) {
+    if (auto response = answer_local_request_within(request->url(), webview_origin, *assets,
+                                                    security, kAnswerAtOnceLimit)) {
+        response->headers = engine_delivery_headers(*response);
+        request->respond(std::move(*response));
+        return;
+    }
+    runtime::spawn_task([request = std::move(request), origin = webview_origin, assets, security,
+                         main_thread]() mutable {
         auto response = answer_local_request(request->url(), origin, *assets, security);
         response.headers = engine_delivery_headers(response);
         // The engine may only be answered on the main thread. Once the loop has ended the answer
-        // is dropped with the request.
+        // is dropped with the request, whose engine objects the platform then leaves alone.
         main_thread.post([request = std::move(request), response = std::move(response)]() mutable {
             request->respond(std::move(response));
         });

@@ -1,6 +1,8 @@
 #pragma once
-// Connects the local content scheme to a web view: each request is answered on the worker pool
-// and the answer handed back on the main thread.
+// Connects the local content scheme to a web view. Small answers are given at once on the main
+// thread, where the request arrives: a worker round trip would cost more than the answer itself.
+// Answers that read more go to the worker pool and are handed back on the main thread.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -11,9 +13,13 @@
 
 namespace kelto::host::scheme {
 
+// Entries up to this size are read on the main thread.
+inline constexpr std::size_t kAnswerAtOnceLimit = 256 * 1024;
+
+// Main thread. Only the request's URL is read: method, headers and body never change the answer.
 void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
-                                   std::string webview_origin,
-                                   std::shared_ptr<const AssetSource> assets,
-                                   const SecurityConfig& security, TaskPoster main_thread);
+                                   const std::string& webview_origin,
+                                   const std::shared_ptr<const AssetSource>& assets,
+                                   const SecurityConfig& security, const TaskPoster& main_thread);
 
 }  // namespace kelto::host::scheme

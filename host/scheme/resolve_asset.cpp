@@ -1,7 +1,6 @@
 #include "host/scheme/resolve_asset.hpp"
 
-#include <array>
-#include <optional>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -13,22 +12,7 @@ namespace kelto::host::scheme {
 
 namespace {
 
-struct FoundAsset {
-    std::string key;
-    std::vector<std::uint8_t> bytes;
-};
-
-std::optional<FoundAsset> find_first_asset(const std::string& path, const AssetSource& assets) {
-    const std::string base = path.starts_with('/') ? path : "/" + path;
-    const std::array candidates{base, base + ".html", base + "/index.html",
-                                std::string("/index.html")};
-    for (const auto& key : candidates) {
-        if (auto bytes = assets.get(key)) {
-            return FoundAsset{key, std::move(*bytes)};
-        }
-    }
-    return std::nullopt;
-}
+constexpr std::string_view kRootPage = "/index.html";
 
 // Pages always reach the engine as valid UTF-8, whatever the table holds.
 void repair_utf8(std::vector<std::uint8_t>& bytes) {
@@ -40,22 +24,53 @@ void repair_utf8(std::vector<std::uint8_t>& bytes) {
     bytes.assign(repaired.begin(), repaired.end());
 }
 
+std::vector<std::string> candidate_keys(const RequestedPath& path) {
+    if (!path.complete) {
+        return {std::string(kRootPage)};
+    }
+    std::string base = path.text.starts_with('/') ? path.text : "/" + path.text;
+    std::string html = base + ".html";
+    std::string folder = base + "/index.html";
+    return {std::move(base), std::move(html), std::move(folder), std::string(kRootPage)};
+}
+
+AssetAnswer answer_with(std::string_view key, std::vector<std::uint8_t> bytes,
+                        std::string_view path) {
+    if (key.ends_with(".html")) {
+        repair_utf8(bytes);
+    }
+    AssetAnswer answer;
+    answer.content_type = std::string(asset_content_type(bytes, path));
+    answer.body = std::move(bytes);
+    return answer;
+}
+
 }  // namespace
+
+std::optional<std::expected<AssetAnswer, std::string>> resolve_asset_within(
+    std::string_view raw_path, const AssetSource& assets, std::size_t read_limit) {
+    const RequestedPath path = requested_path_for_keys(raw_path, assets.longest_key());
+    for (const auto& key : candidate_keys(path)) {
+        const auto entry = assets.find(key);
+        if (!entry) {
+            continue;
+        }
+        if (entry->size() > read_limit) {
+            return std::nullopt;
+        }
+        // An entry that cannot be read counts as missing.
+        if (auto bytes = entry->read()) {
+            return answer_with(key, std::move(*bytes), path.text);
+        }
+    }
+    // Only here is a long path decoded whole: the error names it.
+    return std::unexpected("asset not found: " +
+                           (path.complete ? path.text : normalise_requested_path(raw_path)));
+}
 
 std::expected<AssetAnswer, std::string> resolve_asset(std::string_view raw_path,
                                                       const AssetSource& assets) {
-    const std::string path = normalise_requested_path(raw_path);
-    auto found = find_first_asset(path, assets);
-    if (!found) {
-        return std::unexpected("asset not found: " + path);
-    }
-    if (found->key.ends_with(".html")) {
-        repair_utf8(found->bytes);
-    }
-    AssetAnswer answer;
-    answer.content_type = std::string(asset_content_type(found->bytes, path));
-    answer.body = std::move(found->bytes);
-    return answer;
+    return *resolve_asset_within(raw_path, assets, SIZE_MAX);
 }
 
 }  // namespace kelto::host::scheme

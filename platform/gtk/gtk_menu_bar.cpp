@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gtk/gtk_menu_actions.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -22,18 +23,20 @@ struct EntryAction {
 
 void on_activate(GtkMenuItem*, gpointer data) {
     const auto* entry = static_cast<const EntryAction*>(data);
-    switch (entry->action) {
-        case MenuAction::raise_event:
-            entry->observer->on_menu_activated(entry->handle);
-            break;
-        case MenuAction::quit:
-            entry->observer->on_quit_requested();
-            break;
-        default:
-            perform_menu_action(entry->action, entry->window,
-                                entry->about ? &*entry->about : nullptr);
-            break;
-    }
+    runtime::call_or_die([entry] {
+        switch (entry->action) {
+            case MenuAction::raise_event:
+                entry->observer->on_menu_activated(entry->handle);
+                break;
+            case MenuAction::quit:
+                entry->observer->on_quit_requested();
+                break;
+            default:
+                perform_menu_action(entry->action, entry->window,
+                                    entry->about ? &*entry->about : nullptr);
+                break;
+        }
+    });
 }
 
 guint keyval_for(std::string_view key) {

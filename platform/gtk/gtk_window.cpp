@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/gtk/gtk_key_routing.hpp"
@@ -31,6 +32,20 @@ Theme current_theme() {
 }
 
 constexpr const char* kAppWindowKey = "kelto-app-window";
+
+// The native window's own background, seen wherever the web view has not painted (yet).
+void set_background(GtkWidget* window, const Rgba& color) {
+    char css[96];
+    std::snprintf(css, sizeof css, "window { background-color: rgba(%d, %d, %d, %d.%03d); }",
+                  color.red, color.green, color.blue, color.alpha / 255,
+                  color.alpha % 255 * 1000 / 255);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
 
 std::int32_t to_physical(double logical, double scale) {
     return static_cast<std::int32_t>(std::lround(logical * scale));
@@ -71,6 +86,9 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
                      *spec.theme == Theme::dark, nullptr);
     }
+    if (spec.background_color) {
+        set_background(window_, *spec.background_color);
+    }
     if (spec.icon) {
         GdkPixbuf* icon = make_pixbuf(*spec.icon);
         gtk_window_set_icon(window, icon);
@@ -85,6 +103,10 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_widget_show(content_);
     g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
     route_keys_to_focus_first(window);
+    if (spec.drag_drop_enabled) {
+        drag_drop_ = std::make_unique<DragDropInterceptor>(
+            webview_->widget(), [this](const WindowEvent& event) { emit(event); });
+    }
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -111,9 +133,13 @@ void GtkAppWindow::show(const WindowSpec& spec) {
     if (!spec.visible) {
         return;
     }
+    // Without focus the window still comes to the front, but must not take the focus as it maps.
+    gtk_window_set_focus_on_map(window, spec.focus);
     gtk_widget_show(window_);
     if (spec.focus) {
         gtk_window_present(window);
+    } else {
+        gdk_window_raise(gtk_widget_get_window(window_));
     }
     if (spec.maximized && !gtk_window_is_maximized(window)) {
         gtk_window_maximize(window);

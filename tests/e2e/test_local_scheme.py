@@ -20,6 +20,8 @@ class LocalScheme(harness.EngineTestCase):
             out.write(EXTRA_PAGE)
         with open(os.path.join(self.assets, "a b"), "w") as out:
             out.write(SPACE_PAGE)
+        os.symlink("loop", os.path.join(self.assets, "loop"))
+        os.symlink("/etc/hostname", os.path.join(self.assets, "outside"))
 
     def test_every_path_answers_with_status_type_and_the_web_view_origin(self):
         self.service.pages["/probe.html"] = pages.LOCAL_SCHEME_PROBE
@@ -42,10 +44,16 @@ class LocalScheme(harness.EngineTestCase):
             "shell://other/x": ("text/html", page_length),
             "shell://localhost/form": ("text/html", page_length),
             "shell://localhost/extra/page": ("text/html", len(EXTRA_PAGE)),
+            "shell://localhost/" + "n" * 300: ("text/html", page_length),
+            "shell://localhost/" + "m" * (1 << 20): ("text/html", page_length),
+            "shell://localhost/loop": ("text/html", page_length),
+            "shell://localhost/outside": ("text/html", page_length),
+            # Never shortened at the NUL to the folder's "a b".
+            "shell://localhost/a%20b%00.txt": ("text/html", page_length),
         }
         seen_methods = set()
         for result in results:
-            with self.subTest(url=result["url"], method=result["method"]):
+            with self.subTest(url=result["url"][:80], method=result["method"]):
                 # A page of another origin sees an answer only when the answer's
                 # Access-Control-Allow-Origin names that origin.
                 self.assertNotIn("error", result)

@@ -25,7 +25,7 @@ class ScriptEvaluation(harness.EngineTestCase):
         app = self.launch_test_host(*args)
 
         def results():
-            lines = [line for line in app.stdout().splitlines() if line.startswith("script ")]
+            lines = [line for line in app.stdout_lines() if line.startswith("script ")]
             return lines if len(lines) == len(cases) else None
 
         lines = harness.wait_for(results, 30, what="every script's result")

@@ -33,13 +33,20 @@ def depends_names(depends):
     return {re.match(r"\s*([^\s(]+)", item).group(1) for item in depends.split(",")}
 
 
-def owning_package(path):
-    # dpkg may know a library by its path from before /lib became a link to /usr/lib.
-    for candidate in (path, re.sub(r"^/usr/lib/", "/lib/", path)):
-        found = run(["dpkg", "-S", candidate])
-        if found.returncode == 0:
-            return found.stdout.split(":")[0]
-    raise AssertionError(f"no package owns {path}")
+def owning_packages(paths):
+    """{path: package} in one dpkg query, which reads the whole package database. dpkg may know a
+    library by its path from before /lib became a link to /usr/lib."""
+    candidates = {}
+    for path in paths:
+        candidates[path] = path
+        candidates[re.sub(r"^/usr/lib/", "/lib/", path)] = path
+    found = run(["dpkg", "-S", *candidates]).stdout
+    owners = {}
+    for line in found.splitlines():
+        package, _, owned = line.rpartition(": ")
+        if owned in candidates:
+            owners[candidates[owned]] = package.split(":")[0]
+    return owners
 
 
 class PackageContents(unittest.TestCase):
@@ -83,10 +90,11 @@ class PackageContents(unittest.TestCase):
         resolved = dict(re.findall(r"^\s*(\S+) => (\S+)", run(["ldd", binary]).stdout,
                                    re.MULTILINE))
         depends = depends_names(self.fields["Depends"])
-        for library in needed:
-            package = owning_package(os.path.realpath(resolved[library]))
+        paths = {library: os.path.realpath(resolved[library]) for library in needed}
+        owners = owning_packages(paths.values())
+        for library, path in paths.items():
             with self.subTest(library=library):
-                self.assertIn(package, depends)
+                self.assertIn(owners.get(path), depends)
         # With the least version the executable's symbols need, where the library says.
         self.assertRegex(self.fields["Depends"], r"libwebkit2gtk-4\.1-0 \(>= [^)]+\)")
 

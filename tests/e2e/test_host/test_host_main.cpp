@@ -1,18 +1,28 @@
 // The product with test options: --url URL (first address of the window), --assets DIR (extra
-// pages for the local scheme), --label LABEL (the window's label) and --evaluate SCRIPT (may
-// repeat: evaluated in the window's page, each result printed on standard output).
+// pages for the local scheme), --label LABEL (the window's label), --print-drags yes (each
+// drag-and-drop window event the host raises, as one JSON line on standard output),
+// --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
+// SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
+// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"). It
+// also knows the application command "echo".
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
+#include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/echo_command.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 
 int main(int argc, char** argv) {
     kelto::app::RunOverrides overrides;
+    overrides.application_commands = [] { return std::make_unique<kelto::test::EchoCommand>(); };
     std::vector<std::string> scripts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -23,6 +33,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (option == "--url") {
             overrides.window_url = value;
+        } else if (option == "--print-drags") {
+            overrides.on_run_event = kelto::test::print_drag_events;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {
@@ -30,8 +42,31 @@ int main(int argc, char** argv) {
                 return std::make_shared<kelto::test::DirectoryOverlayAssets>(dir,
                                                                              std::move(embedded));
             };
+        } else if (option == "--focus") {
+            overrides.window_focus = std::string_view(value) != "no";
+        } else if (option == "--background-color") {
+            // Six hex digits, RRGGBB.
+            const unsigned long rgb = std::strtoul(value, nullptr, 16);
+            overrides.window_background =
+                kelto::host::Color{.red = static_cast<std::uint8_t>(rgb >> 16),
+                                   .green = static_cast<std::uint8_t>(rgb >> 8),
+                                   .blue = static_cast<std::uint8_t>(rgb),
+                                   .alpha = 255};
         } else if (option == "--evaluate") {
             scripts.emplace_back(value);
+        } else if (option == "--call-log") {
+            std::FILE* log = std::fopen(value, "a");
+            if (log == nullptr) {
+                std::fprintf(stderr, "kelto_test_host: cannot open %s\n", value);
+                return 2;
+            }
+            // Left open for the life of the process; lines go out as they are written.
+            overrides.call_observer = [log](std::string_view command) {
+                static std::mutex mutex;
+                std::lock_guard lock(mutex);
+                std::fprintf(log, "%.*s\n", static_cast<int>(command.size()), command.data());
+                std::fflush(log);
+            };
         } else {
             std::fprintf(stderr, "kelto_test_host: unknown option %s\n", argv[i - 1]);
             return 2;

@@ -14,10 +14,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-std::span<const std::uint8_t> page_stream() {
+EmbeddedAsset page_asset() {
     for (const EmbeddedAsset& asset : generated::embedded_assets()) {
         if (asset.key == "/index.html") {
-            return asset.stream;
+            return asset;
         }
     }
     return {};
@@ -49,7 +49,8 @@ TEST(EmbeddedAssets, HashListsAreEmpty) {
 }
 
 TEST(EmbeddedAssetTable, DamagedStreamsGiveNothingAndLeaveTheOthersServed) {
-    const auto good = page_stream();
+    const auto page = page_asset();
+    const auto good = page.stream;
     ASSERT_FALSE(good.empty());
     const std::vector<std::uint8_t> truncated(good.begin(), good.end() - 1);
     std::vector<std::uint8_t> trailing(good.begin(), good.end());
@@ -57,15 +58,22 @@ TEST(EmbeddedAssetTable, DamagedStreamsGiveNothingAndLeaveTheOthersServed) {
     const std::vector<std::uint8_t> junk = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
 
     const EmbeddedAsset entries[] = {
-        {"/truncated.html", truncated},
-        {"/index.html", good},
-        {"/trailing.html", trailing},
-        {"/junk.bin", junk},
-        {"/empty.bin", {}},
+        {"/truncated.html", truncated, page.size},
+        {"/index.html", good, page.size},
+        {"/trailing.html", trailing, page.size},
+        {"/junk.bin", junk, 100},
+        {"/empty.bin", {}, 0},
+        // The recorded size caps the decoding, and a shorter result is as wrong as a longer one.
+        {"/smaller.html", good, page.size - 1},
+        {"/larger.html", good, page.size + 1},
     };
     const EmbeddedAssetTable table(entries, {}, {});
+    EXPECT_EQ(table.longest_key(), std::string_view("/truncated.html").size());
+    ASSERT_TRUE(table.find("/larger.html"));
+    EXPECT_EQ(table.find("/larger.html")->size(), page.size + 1);
 
-    for (const char* key : {"/truncated.html", "/trailing.html", "/junk.bin", "/empty.bin"}) {
+    for (const char* key : {"/truncated.html", "/trailing.html", "/junk.bin", "/empty.bin",
+                            "/smaller.html", "/larger.html"}) {
         EXPECT_FALSE(table.get(key).has_value()) << key;
     }
     EXPECT_EQ(table.get("/index.html"), app::make_embedded_assets()->get("/index.html"));

@@ -3,6 +3,7 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace kelto::runtime {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kNoCap = SIZE_MAX;
 
 Bytes compress(const Bytes& data) {
     std::size_t size = BrotliEncoderMaxCompressedSize(data.size());
@@ -45,12 +48,27 @@ TEST(Brotli, RoundTripsStreamsOfEverySize) {
     for (const Bytes& data : {Bytes{}, text_bytes("<!doctype html>"), Bytes(4096, 'x'),
                               Bytes(4097, 'y'), text_bytes(repeated), noise(20000)}) {
         const Bytes stream = compress(data);
-        EXPECT_EQ(brotli_decompress(stream), data) << data.size() << " bytes";
+        EXPECT_EQ(brotli_decompress(stream, kNoCap), data) << data.size() << " bytes";
     }
 }
 
+TEST(Brotli, NothingPastTheCapIsDecoded) {
+    for (const Bytes& data : {Bytes{}, text_bytes("<!doctype html>"), noise(20000)}) {
+        const Bytes stream = compress(data);
+        EXPECT_EQ(brotli_decompress(stream, data.size()), data) << data.size() << " bytes";
+        if (!data.empty()) {
+            EXPECT_EQ(brotli_decompress(stream, data.size() - 1), std::nullopt)
+                << data.size() << " bytes";
+        }
+    }
+    // A small stream that would expand enormously stops at the cap.
+    const Bytes bomb = compress(Bytes(64 << 20, 0));
+    ASSERT_LT(bomb.size(), 64u * 1024);
+    EXPECT_EQ(brotli_decompress(bomb, 1 << 20), std::nullopt);
+}
+
 TEST(Brotli, NoBytesIsNotAStream) {
-    EXPECT_EQ(brotli_decompress({}), std::nullopt);
+    EXPECT_EQ(brotli_decompress({}, kNoCap), std::nullopt);
 }
 
 TEST(Brotli, TruncatedStreamGivesNothing) {
@@ -59,7 +77,7 @@ TEST(Brotli, TruncatedStreamGivesNothing) {
     for (const std::size_t keep : {std::size_t{1}, std::size_t{100}, std::size_t{4096},
                                    stream.size() / 2, stream.size() - 1}) {
         const Bytes truncated(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(keep));
-        EXPECT_EQ(brotli_decompress(truncated), std::nullopt) << "kept " << keep;
+        EXPECT_EQ(brotli_decompress(truncated, kNoCap), std::nullopt) << "kept " << keep;
     }
 }
 
@@ -67,13 +85,13 @@ TEST(Brotli, TrailingBytesGiveNothing) {
     for (const Bytes& data : {text_bytes("hello"), noise(9000)}) {
         Bytes stream = compress(data);
         stream.push_back(0);
-        EXPECT_EQ(brotli_decompress(stream), std::nullopt) << data.size() << " bytes";
+        EXPECT_EQ(brotli_decompress(stream, kNoCap), std::nullopt) << data.size() << " bytes";
     }
     // Two complete streams back to back are not one stream either.
     Bytes twice = compress(text_bytes("hello"));
     const Bytes second = twice;
     twice.insert(twice.end(), second.begin(), second.end());
-    EXPECT_EQ(brotli_decompress(twice), std::nullopt);
+    EXPECT_EQ(brotli_decompress(twice, kNoCap), std::nullopt);
 }
 
 TEST(Brotli, DamagedStreamNeverGivesTheOriginal) {
@@ -84,7 +102,7 @@ TEST(Brotli, DamagedStreamNeverGivesTheOriginal) {
         for (const int flip : {0x01, 0x80}) {
             Bytes damaged = stream;
             damaged[at] = static_cast<std::uint8_t>(damaged[at] ^ flip);
-            const auto result = brotli_decompress(damaged);
+            const auto result = brotli_decompress(damaged, kNoCap);
             // A flip may land on a bit the decoder does not check (padding), but it can never
             // produce the original bytes through a different stream unnoticed.
             EXPECT_TRUE(!result || *result != data) << "flip at " << at;
@@ -95,7 +113,7 @@ TEST(Brotli, DamagedStreamNeverGivesTheOriginal) {
 }
 
 TEST(Brotli, InvalidHeaderGivesNothing) {
-    EXPECT_EQ(brotli_decompress(text_bytes("this is not brotli at all")), std::nullopt);
+    EXPECT_EQ(brotli_decompress(text_bytes("this is not brotli at all"), kNoCap), std::nullopt);
 }
 
 }  // namespace

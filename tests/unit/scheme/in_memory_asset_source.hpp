@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,21 +33,35 @@ class InMemoryAssetSource : public AssetSource {
         assets_.insert_or_assign(std::move(key), std::move(bytes));
     }
 
-    std::optional<std::vector<std::uint8_t>> get(std::string_view key) const override {
+    std::unique_ptr<AssetEntry> find(std::string_view key) const override {
         asked_.emplace_back(key);
         const auto found = assets_.find(key);
         if (found == assets_.end()) {
-            return std::nullopt;
+            return nullptr;
         }
-        return bytes_of(found->second);
+        return std::make_unique<Entry>(found->second);
     }
+
+    std::size_t longest_key() const override { return longest_key_; }
+    void set_longest_key(std::size_t length) { longest_key_ = length; }
 
     std::vector<CspHash> csp_hashes(std::string_view) const override { return {}; }
 
     const std::vector<std::string>& asked() const { return asked_; }
 
   private:
+    class Entry final : public AssetEntry {
+      public:
+        explicit Entry(std::string bytes) : bytes_(std::move(bytes)) {}
+        std::size_t size() const override { return bytes_.size(); }
+        std::optional<std::vector<std::uint8_t>> read() const override { return bytes_of(bytes_); }
+
+      private:
+        std::string bytes_;
+    };
+
     std::map<std::string, std::string, std::less<>> assets_;
+    std::size_t longest_key_ = 255;
     mutable std::vector<std::string> asked_;
 };
 

@@ -106,11 +106,14 @@ TEST(WindowGeometry, NothingIsAdjustedWithoutAMonitor) {
     EXPECT_EQ(geometry.content_size, (platform::LogicalSize{800, 600}));
 }
 
+// "Letters and digits" are those of any script, as for event names.
 TEST(WindowLabel, OnlyLettersDigitsAndFourMarks) {
-    for (const char* good : {"main", "Main-2", "a/b:c_d", ""}) {
+    for (const char* good : {"main", "Main-2", "a/b:c_d", "", "ma\xC3\xAFn", "\xE7\xAA\x93",
+                             "\xD9\xA3", "\xE2\x85\xAB"}) {
         EXPECT_TRUE(is_valid_window_label(good)) << good;
     }
-    for (const char* bad : {"main window", "main.", "ma\xC3\xAFn", "a\nb", "x*"}) {
+    for (const char* bad :
+         {"main window", "main.", "a\nb", "x*", "a\xC3", "\xF0\x9F\x98\x80", "a\xC2\xA0b"}) {
         EXPECT_FALSE(is_valid_window_label(bad)) << bad;
     }
 }

@@ -1,0 +1,74 @@
+#pragma once
+// A custom-scheme request with the parts a test gives it, recording what the host did with it.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace kelto::test {
+
+class FakeSchemeRequest final : public platform::SchemeRequest {
+  public:
+    explicit FakeSchemeRequest(std::string url, std::string method = "GET",
+                               runtime::HttpHeaders headers = {},
+                               std::vector<std::uint8_t> body = {})
+        : url_(std::move(url)),
+          method_(std::move(method)),
+          headers_(std::move(headers)),
+          body_(std::move(body)) {}
+
+    std::string_view url() const override { return url_; }
+    std::string method() const override {
+        ++reads;
+        return method_;
+    }
+    runtime::HttpHeaders headers() const override {
+        ++reads;
+        return headers_;
+    }
+    std::optional<std::string> header(std::string_view name) const override {
+        ++reads;
+        for (const auto& [key, value] : headers_) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+    std::expected<std::vector<std::uint8_t>, std::string> read_body(std::size_t limit) override {
+        ++reads;
+        if (body_.size() > limit) {
+            return std::unexpected("request body larger than " + std::to_string(limit) + " bytes");
+        }
+        return std::exchange(body_, {});
+    }
+    void respond(runtime::HttpResponse answer) override {
+        ++responses;
+        response = std::move(answer);
+        responded_on = std::this_thread::get_id();
+        if (on_respond) {
+            on_respond();
+        }
+    }
+
+    // Method, header and body reads.
+    mutable int reads = 0;
+    int responses = 0;
+    std::optional<runtime::HttpResponse> response;
+    std::thread::id responded_on;
+    std::function<void()> on_respond;
+
+  private:
+    std::string url_;
+    std::string method_;
+    runtime::HttpHeaders headers_;
+    std::vector<std::uint8_t> body_;
+};
+
+}  // namespace kelto::test
