@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "platform/gtk/gtk_drag_drop.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/platform.hpp"
 
@@ -21,6 +23,12 @@ class GtkAppWindow final : public Window {
     // Applies the creation-time state and shows the window as its WindowSpec asks.
     void show(const WindowSpec& spec);
 
+    // The window of ours behind a GTK toplevel, if it is one.
+    static GtkAppWindow* from_widget(GtkWidget* widget);
+
+    // Shows the menu bar above the web view (none for no entries); the web view keeps its size.
+    void set_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer);
+
     WebView& webview() override { return *webview_; }
     void destroy() override;
     double scale_factor() const override;
@@ -37,9 +45,20 @@ class GtkAppWindow final : public Window {
 
     void emit(const WindowEvent& event) { observer_.on_window_event(event); }
     void disconnect();
+    // Applies the content size limits to the window, whose client area also holds the menu bar.
+    void apply_size_limits();
 
     GtkWidget* window_ = nullptr;
+    // The menu bar (when there is one) above the web view.
+    GtkWidget* content_ = nullptr;
+    GtkWidget* menu_bar_ = nullptr;
+    GtkAccelGroup* accelerators_ = nullptr;
+    int menu_bar_height_ = 0;
+    std::optional<LogicalSize> min_content_size_;
+    std::optional<LogicalSize> max_content_size_;
     std::unique_ptr<GtkWebView> webview_;
+    // Declared after the web view: it lets go of the web view's signals first.
+    std::unique_ptr<DragDropInterceptor> drag_drop_;
     WindowObserver& observer_;
     bool minimizable_ = true;
     bool maximizable_ = true;

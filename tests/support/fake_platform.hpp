@@ -64,6 +64,12 @@ class FakePlatform final : public platform::Platform {
         platform::WindowObserver& window_observer,
         platform::WebViewObserver& webview_observer) override;
     std::vector<platform::Monitor> monitors() const override { return monitors_list; }
+    void set_application_menu(std::vector<platform::MenuEntry> entries,
+                              platform::MenuObserver& observer) override {
+        menu = std::move(entries);
+        menu_observer = &observer;
+        ++menu_installs;
+    }
 
     // Runs `step` on the loop thread at its first wake-up, after the started callback.
     void after_start(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -73,6 +79,10 @@ class FakePlatform final : public platform::Platform {
     std::vector<platform::Monitor> monitors_list;
     std::string fail_window_creation;
     int wake_signals = 0;
+    // The application menu as last shown, and whom to tell when an entry is chosen.
+    std::vector<platform::MenuEntry> menu;
+    platform::MenuObserver* menu_observer = nullptr;
+    int menu_installs = 0;
 
   private:
     friend class FakeWakeSource;
