@@ -104,8 +104,11 @@ class Events(harness.EngineTestCase):
                                      env=self.display.env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
             self.addCleanup(other.kill)
-            other_window = harness.wait_for(lambda: self.display.windows_of(other.pid), 10,
-                                            what="the other window")[0][0]
+            # xmessage does not say its process id: find it by its title.
+            other_window = harness.wait_for(
+                lambda: self.display.run(["xdotool", "search", "--onlyvisible", "--name",
+                                          "^xmessage$"], check=False).split(), 10,
+                what="the other window")[0]
             self.display.run(["xdotool", "windowactivate", other_window])
             self.window_event("shell://blur", None)
             self.display.run(["xdotool", "windowactivate", window])
