@@ -106,7 +106,7 @@ const TARGETS = {
   // Window events are not for AnyLabel listeners.
   await listen('shell://resize', TARGETS.AnyLabel,
                (e) => report({kind: 'event', who: 'anylabel', ...e}));
-  report({kind: 'ready'});
+  report({kind: 'ready', inner: [innerWidth, innerHeight]});
 })().catch((error) => report({kind: 'failed', error: String(error)}));
 """)
 

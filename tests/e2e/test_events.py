@@ -86,11 +86,15 @@ class Events(harness.EngineTestCase):
                                                      "`emit_to`: missing field `kind`"})
         self.assertEqual(api["targets"], HEARD)
 
-        self.next_report(lambda r: r["kind"] == "ready", what="the window listeners")
+        ready = self.next_report(lambda r: r["kind"] == "ready", what="the window listeners")
         window = app.main_window()
         with self.subTest("resize, in physical pixels"):
+            # The payload is the web view's size: the window's less the menu bar above it.
+            width, height, _, _ = self.display.client_geometry(window)
+            chrome = (width - ready["inner"][0], height - ready["inner"][1])
             self.display.run(["xdotool", "windowsize", window, "600", "700"])
-            self.window_event("shell://resize", {"width": 600, "height": 700})
+            self.window_event("shell://resize",
+                              {"width": 600 - chrome[0], "height": 700 - chrome[1]})
         with self.subTest("move"):
             self.display.run(["xdotool", "windowmove", window, "40", "60"])
             moved = self.window_event("shell://move")
