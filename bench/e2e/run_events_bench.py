@@ -7,6 +7,9 @@ figures, as JSON.
 
 What is measured, per run, by the page with performance.now() (1 ms resolution in WebKit, so
 every figure is a batch's time divided by its size):
+  call          one call and its answer with nothing delivered: the product's "echo" through the
+                bridge, the floor's fetch of shell://localhost/ping; what an emission costs beyond
+                it is the delivery.
   fan-out L     one emission of an event to L listeners (L = 1, 10, 100) of the page: from the
                 emit call until the last listener has run. The product emits with
                 "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
@@ -107,6 +110,10 @@ async function timed(times, step) {
 addEventListener('load', async () => {
   try {
     const result = {shell};
+    const call = () => shell ? I.invoke('echo', {}) : fetch('shell://localhost/ping');
+    await timed(config.warmups, call);
+    result.call = [];
+    for (let b = 0; b < config.batches; b++) result.call.push(await timed(config.emissions, call));
     for (const fan of config.fanouts) {
       const event = 'fan' + fan;
       let heard = 0, done = null;
@@ -141,7 +148,8 @@ addEventListener('load', async () => {
 
 
 def metrics(config):
-    rows = [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
+    rows = [("call", "call and answer, no delivery", "ms/call")]
+    rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
     rows.append(("small", f"channel, {config['small']} x 16 B inline", "ms/message"))
     rows.append(("large", f"channel, {config['large']} x 1 MiB queued", "ms/MiB"))

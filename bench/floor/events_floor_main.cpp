@@ -8,6 +8,7 @@
 //       sends N messages to callback ID as the host would: inline below 8192 (JSON) or 1024
 //       (raw) bytes, else parked and fetched by the page from /data?id=K; then the end message
 //   shell://localhost/data?id=K                    answers parked message K once
+//   shell://localhost/ping                         answers null: a bare call
 //   anything else: the file of that name in the assets folder
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -151,6 +152,9 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data_pointer) {
     }
     if (path == "/data") {
         return data(floor, request, uri);
+    }
+    if (path == "/ping") {
+        return finish_text(request, "null", "application/json");
     }
     gchar* contents = nullptr;
     gsize length = 0;
