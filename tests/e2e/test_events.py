@@ -117,6 +117,8 @@ class Events(harness.EngineTestCase):
             self.window_event("shell://blur", None)
             self.display.run(["xdotool", "windowactivate", window])
             self.window_event("shell://focus", None)
+        with self.subTest("a dragged file reaches the AnyLabel listeners"):
+            self.drag_a_file_onto(window)
         with self.subTest("a close-requested listener keeps the window open"):
             self.close_through_window_manager(window)
             heard = self.window_event("shell://close-requested", None)
@@ -126,6 +128,40 @@ class Events(harness.EngineTestCase):
             self.assertEqual([w for w, _ in self.display.windows_of(app.pid)], [window])
         self.assertFalse([r for r in self.seen if r.get("who") == "anylabel"],
                          "window events are not delivered to AnyLabel listeners")
+
+    def drag_a_file_onto(self, window):
+        if not harness.DRAG_SOURCE:
+            self.skipTest("run through ctest, which names the drag source")
+        folder = tempfile.mkdtemp(prefix="kelto-drag-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "dragged file.txt")
+        with open(path, "w") as file:
+            file.write("dragged")
+        source = subprocess.Popen([harness.DRAG_SOURCE, "20", "20", path], env=self.display.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(source.kill)
+        source_window = harness.wait_for(lambda: self.display.windows_of(source.pid), 15,
+                                         what="the drag source")[0][0]
+        _, _, sx, sy = self.display.client_geometry(source_window)
+        _, _, wx, wy = self.display.client_geometry(window)
+        start, end = (sx + 100, sy + 50), (wx + 150, wy + 200)
+        self.display.run(["xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1"])
+        for step in range(1, 11):
+            self.display.run(["xdotool", "mousemove",
+                              str(start[0] + (end[0] - start[0]) * step // 10),
+                              str(start[1] + (end[1] - start[1]) * step // 10)])
+            time.sleep(0.1)
+        for nudge in (3, 6):
+            self.display.run(["xdotool", "mousemove", str(end[0] + nudge), str(end[1])])
+            time.sleep(0.2)
+        self.display.run(["xdotool", "mouseup", "1"])
+        enter = self.window_event("shell://drag-enter")
+        self.assertEqual(enter["payload"]["paths"], [path])
+        self.assertEqual(set(enter["payload"]["position"]), {"x", "y"})
+        over = self.window_event("shell://drag-over")
+        self.assertEqual(set(over["payload"]), {"position"})
+        drop = self.window_event("shell://drag-drop")
+        self.assertEqual(drop["payload"]["paths"], [path])
 
     def test_channel_messages_inline_and_fetched_then_a_normal_close(self):
         app = self.open_page("channels.html")
