@@ -6,6 +6,8 @@
 #include <string>
 
 #include "host/app/asset_source.hpp"
+#include "host/lifecycle/run_event.hpp"
+#include "host/plugins/application_commands.hpp"
 
 namespace kelto::app {
 
@@ -20,6 +22,12 @@ struct RunOverrides {
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // A handler for commands without the "plugin:" prefix.
+    std::function<std::unique_ptr<host::ApplicationCommands>()> application_commands;
+    // Told the command of every bridge call whose invoke key matched.
+    std::function<void(std::string_view command)> call_observer;
+    // Sees every run event after the host has handled it.
+    std::function<void(const host::RunEvent&)> on_run_event;
 };
 
 [[noreturn]] void run_with_overrides(const RunOverrides& overrides);
