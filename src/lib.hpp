@@ -9,6 +9,10 @@
 #include "host/lifecycle/run_event.hpp"
 #include "host/plugins/application_commands.hpp"
 
+namespace kelto::host {
+class Application;
+}
+
 namespace kelto::app {
 
 // Does not return while the application runs: the process ends with the event loop's code, or
@@ -23,7 +27,8 @@ struct RunOverrides {
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
     // A handler for commands without the "plugin:" prefix.
-    std::function<std::unique_ptr<host::ApplicationCommands>()> application_commands;
+    std::function<std::unique_ptr<host::ApplicationCommands>(host::Application&)>
+        application_commands;
     // Told the command of every bridge call whose invoke key matched.
     std::function<void(std::string_view command)> call_observer;
     // Sees every run event after the host has handled it.

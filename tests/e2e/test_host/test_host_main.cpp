@@ -2,7 +2,7 @@
 // pages for the local scheme), --label LABEL (the window's label), --print-drags yes (each
 // drag-and-drop window event the host raises, as one JSON line on standard output) and
 // --call-log FILE (one line per bridge call whose invoke key matched: the command). It also knows
-// the application command "echo".
+// the application commands "echo" and "stream".
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -11,11 +11,13 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
-#include "tests/e2e/test_host/echo_command.hpp"
+#include "tests/e2e/test_host/test_host_commands.hpp"
 
 int main(int argc, char** argv) {
     kelto::app::RunOverrides overrides;
-    overrides.application_commands = [] { return std::make_unique<kelto::test::EchoCommand>(); };
+    overrides.application_commands = [](kelto::host::Application& app) {
+        return std::make_unique<kelto::test::TestHostCommands>(app);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) {
