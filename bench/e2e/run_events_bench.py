@@ -14,6 +14,9 @@ every figure is a batch's time divided by its size):
                 emit call until the last listener has run. The product emits with
                 "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
                 evaluates the same delivery script with the same ids.
+  page dispatch the page's own share of an emission to 100 listeners: the dispatch function
+                called directly (no host), with the listener registry each side built; the
+                product's registry is made by the host's listen scripts.
   small         channel messages of 16 bytes of JSON, sent inline: time per message from the call
                 that starts a stream of N messages to the end message.
   large         1 MiB raw channel messages through the queue: the host parks each body and the
@@ -126,6 +129,16 @@ addEventListener('load', async () => {
       const batches = [];
       for (let b = 0; b < config.batches; b++) batches.push(await timed(config.emissions, once));
       result['fanout' + fan] = batches;
+      if (fan === 100) {
+        const dispatch = window['__internal_unstable_listeners_function_id__'];
+        const direct = () => new Promise((resolve) => {
+          heard = 0; done = resolve; dispatch({event, payload: null}, ids);
+        });
+        result.dispatch100 = [];
+        for (let b = 0; b < config.batches; b++) {
+          result.dispatch100.push(await timed(config.emissions * 10, direct));
+        }
+      }
     }
     await stream(config.small, 16, false);
     result.small = [];
@@ -151,6 +164,7 @@ def metrics(config):
     rows = [("call", "call and answer, no delivery", "ms/call")]
     rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
+    rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))
     rows.append(("small", f"channel, {config['small']} x 16 B inline", "ms/message"))
     rows.append(("large", f"channel, {config['large']} x 1 MiB queued", "ms/MiB"))
     return rows
