@@ -66,7 +66,7 @@ void run_with_overrides(const RunOverrides& overrides) {
     // No menu is supplied, so the default one is installed before anything else runs.
     application.install_default_menu();
     if (overrides.application_commands) {
-        application.set_application_commands(overrides.application_commands());
+        application.set_application_commands(overrides.application_commands(application));
     }
     if (overrides.call_observer) {
         application.bridge().set_call_observer(overrides.call_observer);

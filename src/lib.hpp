@@ -31,7 +31,8 @@ struct RunOverrides {
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
     // A handler for commands without the "plugin:" prefix.
-    std::function<std::unique_ptr<host::ApplicationCommands>()> application_commands;
+    std::function<std::unique_ptr<host::ApplicationCommands>(host::Application&)>
+        application_commands;
     // Told the command of every bridge call whose invoke key matched.
     std::function<void(std::string_view command)> call_observer;
     // Sees every run event after the host has handled it.

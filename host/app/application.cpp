@@ -229,6 +229,17 @@ std::vector<std::string> Application::page_scripts(const WindowConfig& config) {
     return scripts::page_scripts(settings);
 }
 
+std::vector<std::string> Application::webview_labels() const {
+    std::lock_guard lock(windows_mutex_);
+    std::vector<std::string> labels;
+    for (const auto& [label, record] : windows_) {
+        if (record->native() != nullptr) {
+            labels.push_back(label);
+        }
+    }
+    return labels;
+}
+
 bool Application::evaluate_in_webview(std::string_view label, std::string script) {
     WindowRecord* record = find_window(label);
     if (record == nullptr || record->native() == nullptr) {

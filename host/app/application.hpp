@@ -59,8 +59,9 @@ class Application final : public ScriptTargets {
     std::shared_ptr<channels::Channel> open_channel(std::string webview_label,
                                                     std::uint32_t callback_id);
 
-    // ScriptTargets: every window has one web view of the same label.
-    std::vector<std::string> webview_labels() const override { return window_labels(); }
+    // ScriptTargets: every window has one web view of the same label. A window that is closing
+    // has no page left to reach.
+    std::vector<std::string> webview_labels() const override;
     bool evaluate_in_webview(std::string_view label, std::string script) override;
 
     bridge::BridgeDispatcher& bridge() { return bridge_; }

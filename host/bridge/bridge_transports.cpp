@@ -49,11 +49,10 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
         request->respond(request_fault_response("failed to acquire webview reference"));
         return;
     }
-    auto parsed = parse_scheme_request(path_of(request->url()), request->headers(), [&] {
+    auto parsed = parse_scheme_request(
+        path_of(request->url()), request->headers(),
         // No larger than what the engine already holds for the request; read only now.
-        auto body = request->read_body(SIZE_MAX);
-        return body ? *std::move(body) : std::vector<std::uint8_t>{};
-    });
+        [&] { return request->read_body(SIZE_MAX); });
     if (!parsed) {
         request->respond(request_fault_response(parsed.error()));
         return;

@@ -22,6 +22,7 @@ std::string invalid_type(const boost::json::value& value, std::string_view expec
 // Causes for the common shapes; the value's own fault text on failure.
 std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value);
 std::expected<std::string, std::string> json_to_string(const boost::json::value& value);
+std::expected<bool, std::string> json_to_bool(const boost::json::value& value);
 
 class CommandArguments {
   public:

@@ -4,7 +4,7 @@
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
 // --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"). It
-// also knows the application command "echo".
+// also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +17,14 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
-#include "tests/e2e/test_host/echo_command.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
+#include "tests/e2e/test_host/test_host_commands.hpp"
 
 int main(int argc, char** argv) {
     kelto::app::RunOverrides overrides;
-    overrides.application_commands = [] { return std::make_unique<kelto::test::EchoCommand>(); };
+    overrides.application_commands = [](kelto::host::Application& app) {
+        return std::make_unique<kelto::test::TestHostCommands>(app);
+    };
     std::vector<std::string> scripts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];

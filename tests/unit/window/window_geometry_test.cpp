@@ -113,7 +113,7 @@ TEST(WindowLabel, OnlyLettersDigitsAndFourMarks) {
         EXPECT_TRUE(is_valid_window_label(good)) << good;
     }
     for (const char* bad :
-         {"main window", "main.", "a\nb", "x*", "a\xC3", "\xF0\x9F\x98\x80", "a\xC2\xA0b"}) {
+         {"main window", "main.", "a\nb", "x*", "a\xC3", "\xF0\x9F\x98\x80", "a\xC2\xA0" "b"}) {
         EXPECT_FALSE(is_valid_window_label(bad)) << bad;
     }
 }
