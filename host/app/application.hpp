@@ -32,6 +32,7 @@ class Application {
     Application& operator=(const Application&) = delete;
 
     const AppContext& context() const { return context_; }
+    platform::Platform& platform() { return platform_; }
     const std::string& invoke_key() const { return builder_.invoke_key; }
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
@@ -47,7 +48,13 @@ class Application {
     // Main thread.
     std::expected<void, std::string> create_window(const WindowConfig& config);
     WindowRecord* find_window(std::string_view label);
+    // The window whose web view has this label.
+    WindowRecord* find_webview(std::string_view label);
     std::vector<std::string> window_labels() const;
+
+    // Any thread: a window's and a web view's resource tables, null once the window is gone.
+    std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) const;
+    std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) const;
 
     // Any thread; false once the loop has ended.
     bool post_close_window(std::string label);

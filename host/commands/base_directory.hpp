@@ -1,0 +1,38 @@
+#pragma once
+// The numbered base folders a page may ask for, mapped to this desktop's standard folders.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "host/commands/argument_reader.hpp"
+#include "platform/platform.hpp"
+
+namespace kelto::host::commands {
+
+inline constexpr std::string_view kUnknownPathMessage = "unknown path";
+
+// A number from 1 to 23.
+struct BaseDirectory {
+    std::uint16_t number = 0;
+};
+
+template <>
+struct ArgumentType<BaseDirectory> {
+    static std::expected<BaseDirectory, std::string> read(const boost::json::value& value);
+};
+
+// The folder of a number, or "unknown path" when this desktop has none.
+std::expected<std::string, std::string> base_directory_path(
+    BaseDirectory directory, const platform::StandardFolders& folders, std::string_view identifier);
+
+// The folder with `path` appended; below the resource folder `path` cannot climb out.
+std::expected<std::string, std::string> resolve_directory(BaseDirectory directory,
+                                                          const std::optional<std::string>& path,
+                                                          const platform::StandardFolders& folders,
+                                                          std::string_view identifier);
+
+}  // namespace kelto::host::commands
