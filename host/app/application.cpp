@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "host/channels/channel_family.hpp"
+#include "host/events/builtin_events.hpp"
+#include "host/events/event_family.hpp"
 #include "host/plugins/builtin_families.hpp"
 #include "host/scheme/local_scheme.hpp"
 #include "host/scheme/local_scheme_dispatch.hpp"
@@ -33,7 +36,12 @@ std::expected<void, std::string> Application::register_builtin_families() {
         return found == context_.config.plugins.end() ? kNoSettings : found->second;
     };
     auto families = make_builtin_families(*this);
-    families.push_back(make_channel_family());
+    replace_family(families, std::make_unique<events::EventFamily>(events_, [this](Task task) {
+                       loop_.run_on_main_thread(std::move(task));
+                   }));
+    // The state the commands share, then the family that serves queued channel data.
+    channel_queue_ = std::make_shared<channels::ChannelDataQueue>();
+    families.push_back(std::make_unique<channels::ChannelFamily>(channel_queue_));
     for (auto& family : families) {
         const auto& settings = settings_for(family->name());
         if (auto done = plugins_.register_family(std::move(family), settings); !done) {
@@ -109,8 +117,13 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
         return std::unexpected(window.error());
     }
     record->attach(*std::move(window));
-    std::lock_guard lock(windows_mutex_);
-    windows_.emplace(config.label, std::move(record));
+    {
+        std::lock_guard lock(windows_mutex_);
+        windows_.emplace(config.label, std::move(record));
+    }
+    const auto created = events::label_payload(config.label);
+    (void)events_.emit(events::kWindowCreatedEvent, created);
+    (void)events_.emit(events::kWebviewCreatedEvent, created);
     return {};
 }
 
@@ -166,7 +179,45 @@ void Application::add_local_scheme(WindowRecord& record) {
         });
 }
 
+bool Application::evaluate_in_webview(std::string_view label, std::string script) {
+    WindowRecord* record = find_window(label);
+    if (record == nullptr || record->native() == nullptr) {
+        return false;
+    }
+    record->webview().evaluate_script(std::move(script));
+    return true;
+}
+
+std::shared_ptr<channels::Channel> Application::open_channel(std::string webview_label,
+                                                             std::uint32_t callback_id) {
+    auto sink = [this, poster = loop_.poster(),
+                 label = std::move(webview_label)](std::string script) {
+        // Dropped once the loop has ended, and with it every page.
+        poster.post([this, label, script = std::move(script)]() mutable {
+            evaluate_in_webview(label, std::move(script));
+        });
+    };
+    return std::make_shared<channels::Channel>(callback_id, channel_queue_, std::move(sink));
+}
+
+void Application::emit_window_event(const std::string& label, const platform::WindowEvent& event) {
+    auto emission = events::builtin_emission(event);
+    if (!emission) {
+        return;
+    }
+    // A failed hand-over only means a web view is closing; the others have the event.
+    if (emission->to_any_label) {
+        (void)events_.emit_to(events::EventTarget::any_label(label), emission->event,
+                              emission->payload);
+    } else {
+        (void)events_.emit_to_window(label, emission->event, emission->payload);
+    }
+}
+
 void Application::on_window_event(const std::string& label, const platform::WindowEvent& event) {
+    if (!std::holds_alternative<platform::window_event::CloseRequested>(event)) {
+        emit_window_event(label, event);
+    }
     raise(run_event::WindowEvent{.label = label, .event = event});
     if (std::holds_alternative<platform::window_event::CloseRequested>(event)) {
         close_requested(label);
@@ -176,9 +227,12 @@ void Application::on_window_event(const std::string& label, const platform::Wind
 }
 
 void Application::close_requested(const std::string& label) {
-    // A page vetoes by listening for the close request; the listener registry arrives with the
-    // page events, so nothing vetoes yet.
-    destroy_window(label);
+    // A page that listens for its window's close request decides itself whether it closes.
+    const bool page_decides = events_.has_window_listener(events::kCloseRequestedEvent, label);
+    emit_window_event(label, platform::window_event::CloseRequested{});
+    if (!page_decides) {
+        destroy_window(label);
+    }
 }
 
 void Application::destroy_window(const std::string& label) {

@@ -12,6 +12,10 @@
 #include "host/app/app_builder.hpp"
 #include "host/app/context.hpp"
 #include "host/app/resource_table.hpp"
+#include "host/channels/channel.hpp"
+#include "host/channels/channel_data_queue.hpp"
+#include "host/events/event_hub.hpp"
+#include "host/events/script_targets.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/plugins/plugin_store.hpp"
@@ -23,11 +27,11 @@ namespace kelto::host {
 class Application;
 using RunEventCallback = std::function<void(Application&, const RunEvent&)>;
 
-class Application {
+class Application final : public ScriptTargets {
   public:
     // Creates the event loop: main thread only.
     Application(platform::Platform& platform, AppContext context, AppBuilder builder);
-    ~Application();
+    ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
@@ -37,6 +41,20 @@ class Application {
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
     ResourceTable& resources() { return resources_; }
+    events::EventHub& events() { return events_; }
+    // Empty until the built-in families are registered.
+    const std::shared_ptr<channels::ChannelDataQueue>& channel_queue() const {
+        return channel_queue_;
+    }
+
+    // A channel to callback `callback_id` of the page in `webview_label`; any thread. Its
+    // messages reach the page through the event loop, in sending order.
+    std::shared_ptr<channels::Channel> open_channel(std::string webview_label,
+                                                    std::uint32_t callback_id);
+
+    // ScriptTargets: every window has one web view of the same label.
+    std::vector<std::string> webview_labels() const override { return window_labels(); }
+    bool evaluate_in_webview(std::string_view label, std::string script) override;
 
     // Registers the built-in command families in their fixed order and sets every one up.
     std::expected<void, std::string> register_builtin_families();
@@ -66,6 +84,7 @@ class Application {
     void raise(const RunEvent& event);
     void on_ready();
     void on_window_event(const std::string& label, const platform::WindowEvent& event);
+    void emit_window_event(const std::string& label, const platform::WindowEvent& event);
     void close_requested(const std::string& label);
     void destroy_window(const std::string& label);
     void window_destroyed(const std::string& label);
@@ -79,6 +98,8 @@ class Application {
     PluginStore plugins_;
     ResourceTable resources_;
     RunEventCallback callback_;
+    events::EventHub events_{*this};
+    std::shared_ptr<channels::ChannelDataQueue> channel_queue_;
 
     // Main thread only; a window is here from its creation until its destroyed event.
     std::map<std::string, std::unique_ptr<WindowRecord>, std::less<>> windows_;

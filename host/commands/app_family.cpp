@@ -15,7 +15,7 @@ std::unique_ptr<CommandFamily> make_app_family(Application& app) {
 
     // Each answer is the same for the whole run: serialise it once.
     auto constant = [](const boost::json::value& value) {
-        return [answer = *json_answer(value)](const ArgumentReader&, const Invocation&) {
+        return [answer = *json_answer(value)](const CommandArguments&, const Invocation&) {
             return CommandAnswer(answer);
         };
     };
@@ -29,7 +29,7 @@ std::unique_ptr<CommandFamily> make_app_family(Application& app) {
 
     // Provided by other window systems only.
     for (const char* command : {"register_listener", "remove_listener"}) {
-        family->add(command, [command](const ArgumentReader&, const Invocation&) {
+        family->add(command, [command](const CommandArguments&, const Invocation&) {
             return command_not_found(command);
         });
     }

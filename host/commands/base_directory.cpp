@@ -5,14 +5,14 @@
 namespace kelto::host::commands {
 namespace {
 
-constexpr std::uint16_t kFirst = 1;
-constexpr std::uint16_t kLast = 23;
+constexpr std::uint16_t kFirstDirectory = 1;
+constexpr std::uint16_t kLastDirectory = 23;
 constexpr std::uint16_t kResourceFolder = 11;
 
-std::string expected_numbers() {
+std::string expected_directory_numbers() {
     std::string text = "one of: ";
-    for (std::uint16_t number = kFirst; number <= kLast; ++number) {
-        if (number != kFirst) {
+    for (std::uint16_t number = kFirstDirectory; number <= kLastDirectory; ++number) {
+        if (number != kFirstDirectory) {
             text += ", ";
         }
         text += std::to_string(number);
@@ -33,19 +33,6 @@ std::optional<std::string> joined(const std::optional<std::string>& folder,
 }
 
 }  // namespace
-
-std::expected<BaseDirectory, std::string> ArgumentType<BaseDirectory>::read(
-    const boost::json::value& value) {
-    auto number = ArgumentType<std::uint16_t>::read(value);
-    if (!number) {
-        return std::unexpected(std::move(number).error());
-    }
-    if (*number < kFirst || *number > kLast) {
-        return std::unexpected("invalid value: " + std::to_string(*number) + ", expected " +
-                               expected_numbers());
-    }
-    return BaseDirectory{*number};
-}
 
 std::expected<std::string, std::string> base_directory_path(
     BaseDirectory directory, const platform::StandardFolders& folders,
@@ -132,3 +119,20 @@ std::expected<std::string, std::string> resolve_directory(BaseDirectory director
 }
 
 }  // namespace kelto::host::commands
+
+namespace kelto::host {
+
+std::expected<commands::BaseDirectory, std::string> ArgumentType<commands::BaseDirectory>::read(
+    const boost::json::value& value) {
+    auto number = ArgumentType<std::uint16_t>::read(value);
+    if (!number) {
+        return std::unexpected(std::move(number).error());
+    }
+    if (*number < commands::kFirstDirectory || *number > commands::kLastDirectory) {
+        return std::unexpected("invalid value: " + std::to_string(*number) + ", expected " +
+                               commands::expected_directory_numbers());
+    }
+    return commands::BaseDirectory{*number};
+}
+
+}  // namespace kelto::host

@@ -8,7 +8,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/commands/argument_reader.hpp"
+#include "host/plugins/command_arguments.hpp"
 #include "platform/platform.hpp"
 
 namespace kelto::host::commands {
@@ -18,11 +18,6 @@ inline constexpr std::string_view kUnknownPathMessage = "unknown path";
 // A number from 1 to 23.
 struct BaseDirectory {
     std::uint16_t number = 0;
-};
-
-template <>
-struct ArgumentType<BaseDirectory> {
-    static std::expected<BaseDirectory, std::string> read(const boost::json::value& value);
 };
 
 // The folder of a number, or "unknown path" when this desktop has none.
@@ -36,3 +31,14 @@ std::expected<std::string, std::string> resolve_directory(BaseDirectory director
                                                           std::string_view identifier);
 
 }  // namespace kelto::host::commands
+
+namespace kelto::host {
+
+// Numbers outside 1 to 23 are refused as invalid values.
+template <>
+struct ArgumentType<commands::BaseDirectory> {
+    static std::expected<commands::BaseDirectory, std::string> read(
+        const boost::json::value& value);
+};
+
+}  // namespace kelto::host

@@ -31,7 +31,7 @@ bool CommandTableFamily::knows_command(std::string_view command) const {
 }
 
 void CommandTableFamily::answer(const CommandHandler& handler, const Invocation& call) {
-    const ArgumentReader args(call.command, call.body);
+    const CommandArguments args(call.command, call.body);
     auto answered = handler(args, call);
     if (answered) {
         call.responder->resolve_json(std::move(answered->text));

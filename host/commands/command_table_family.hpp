@@ -1,6 +1,6 @@
 #pragma once
 // A command family as a table from command name to handler. Handlers read their arguments through
-// one ArgumentReader and answer a JSON text or a failure text.
+// one CommandArguments and answer a JSON text or a failure text.
 #include <expected>
 #include <functional>
 #include <map>
@@ -9,14 +9,14 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/commands/argument_reader.hpp"
 #include "host/lifecycle/event_loop.hpp"
+#include "host/plugins/command_arguments.hpp"
 #include "host/plugins/command_family.hpp"
 
 namespace kelto::host::commands {
 
 using CommandAnswer = std::expected<outcome::Json, std::string>;
-using CommandHandler = std::function<CommandAnswer(const ArgumentReader&, const Invocation&)>;
+using CommandHandler = std::function<CommandAnswer(const CommandArguments&, const Invocation&)>;
 
 CommandAnswer json_answer(const boost::json::value& value);
 // "Command NAME not found": commands this platform does not provide.

@@ -17,7 +17,8 @@ constexpr std::string_view kNoDecodingFromBytes =
 constexpr std::string_view kNoDecodingFromPath =
     "reading image files is supported only when ICO or PNG image support is built in";
 
-std::expected<SharedImage, std::string> image_of_call(Application& app, const ArgumentReader& args,
+std::expected<SharedImage, std::string> image_of_call(Application& app,
+                                                      const CommandArguments& args,
                                                       const Invocation& call) {
     auto rid = args.required<std::uint32_t>("rid");
     if (!rid) {
@@ -52,35 +53,36 @@ std::unique_ptr<CommandFamily> make_image_family(Application& app) {
     auto family =
         std::make_unique<CommandTableFamily>("image", RunOn::calling_thread, app.loop().poster());
 
-    family->add("new", [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
-        auto rgba = args.required<std::vector<std::uint8_t>>("rgba");
-        if (!rgba) {
-            return std::unexpected(std::move(rgba).error());
-        }
-        auto width = args.required<std::uint32_t>("width");
-        if (!width) {
-            return std::unexpected(std::move(width).error());
-        }
-        auto height = args.required<std::uint32_t>("height");
-        if (!height) {
-            return std::unexpected(std::move(height).error());
-        }
-        auto image = runtime::RgbaImage::make(*width, *height, *std::move(rgba));
-        if (!image) {
-            return std::unexpected(std::move(image).error());
-        }
-        auto table = app.webview_resources(call.webview_label);
-        if (!table) {
-            return std::unexpected("webview not found");
-        }
-        auto id = table->add(std::make_shared<ImageResource>(*std::move(image)));
-        if (!id) {
-            return std::unexpected("failed to draw a resource id: " + id.error().message());
-        }
-        return json_answer(*id);
-    });
+    family->add(
+        "new", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+            auto rgba = args.required<std::vector<std::uint8_t>>("rgba");
+            if (!rgba) {
+                return std::unexpected(std::move(rgba).error());
+            }
+            auto width = args.required<std::uint32_t>("width");
+            if (!width) {
+                return std::unexpected(std::move(width).error());
+            }
+            auto height = args.required<std::uint32_t>("height");
+            if (!height) {
+                return std::unexpected(std::move(height).error());
+            }
+            auto image = runtime::RgbaImage::make(*width, *height, *std::move(rgba));
+            if (!image) {
+                return std::unexpected(std::move(image).error());
+            }
+            auto table = app.webview_resources(call.webview_label);
+            if (!table) {
+                return std::unexpected("webview not found");
+            }
+            auto id = table->add(std::make_shared<ImageResource>(*std::move(image)));
+            if (!id) {
+                return std::unexpected("failed to draw a resource id: " + id.error().message());
+            }
+            return json_answer(*id);
+        });
     family->add("rgba",
-                [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
                     auto image = image_of_call(app, args, call);
                     if (!image) {
                         return std::unexpected(std::move(image).error());
@@ -88,17 +90,17 @@ std::unique_ptr<CommandFamily> make_image_family(Application& app) {
                     return outcome::Json{byte_array_text((*image)->rgba())};
                 });
     family->add(
-        "size", [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+        "size", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
             auto image = image_of_call(app, args, call);
             if (!image) {
                 return std::unexpected(std::move(image).error());
             }
             return json_answer({{"width", (*image)->width()}, {"height", (*image)->height()}});
         });
-    family->add("from_bytes", [](const ArgumentReader&, const Invocation&) -> CommandAnswer {
+    family->add("from_bytes", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
         return std::unexpected(std::string(kNoDecodingFromBytes));
     });
-    family->add("from_path", [](const ArgumentReader&, const Invocation&) -> CommandAnswer {
+    family->add("from_path", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
         return std::unexpected(std::string(kNoDecodingFromPath));
     });
     return family;

@@ -15,7 +15,7 @@ namespace {
 // A command on one "path" argument.
 template <class Operation>
 CommandHandler on_path(Operation operation) {
-    return [operation](const ArgumentReader& args, const Invocation&) -> CommandAnswer {
+    return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
         auto path = args.required<std::string>("path");
         if (!path) {
             return std::unexpected(std::move(path).error());
@@ -27,7 +27,7 @@ CommandHandler on_path(Operation operation) {
 // A command on one "paths" argument.
 template <class Operation>
 CommandHandler on_paths(Operation operation) {
-    return [operation](const ArgumentReader& args, const Invocation&) -> CommandAnswer {
+    return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
         auto paths = args.required<std::vector<std::string>>("paths");
         if (!paths) {
             return std::unexpected(std::move(paths).error());
@@ -53,7 +53,7 @@ std::unique_ptr<CommandFamily> make_path_family(Application& app) {
     family->add("resolve_directory",
                 [folders = app.platform().standard_folders(context.package_info.package_name),
                  identifier = context.config.identity.identifier](
-                    const ArgumentReader& args, const Invocation&) -> CommandAnswer {
+                    const CommandArguments& args, const Invocation&) -> CommandAnswer {
                     auto directory = args.required<BaseDirectory>("directory");
                     if (!directory) {
                         return std::unexpected(std::move(directory).error());
@@ -81,7 +81,7 @@ std::unique_ptr<CommandFamily> make_path_family(Application& app) {
                 on_path([](const std::string& path) { return text_answer(path_dirname(path)); }));
     family->add("extname",
                 on_path([](const std::string& path) { return text_answer(path_extname(path)); }));
-    family->add("basename", [](const ArgumentReader& args, const Invocation&) -> CommandAnswer {
+    family->add("basename", [](const CommandArguments& args, const Invocation&) -> CommandAnswer {
         auto path = args.required<std::string>("path");
         if (!path) {
             return std::unexpected(std::move(path).error());

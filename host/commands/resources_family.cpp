@@ -11,7 +11,7 @@ std::unique_ptr<CommandFamily> make_resources_family(Application& app) {
     auto family = std::make_unique<CommandTableFamily>("resources", RunOn::calling_thread,
                                                        app.loop().poster());
     family->add("close",
-                [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
                     auto rid = args.required<std::uint32_t>("rid");
                     if (!rid) {
                         return std::unexpected(std::move(rid).error());

@@ -14,7 +14,7 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
     auto family =
         std::make_unique<CommandTableFamily>("webview", RunOn::main_thread, app.loop().poster());
 
-    family->add("get_all_webviews", [&app](const ArgumentReader&, const Invocation&) {
+    family->add("get_all_webviews", [&app](const CommandArguments&, const Invocation&) {
         boost::json::array views;
         for (const auto& label : app.window_labels()) {
             if (WindowRecord* record = app.find_window(label)) {
@@ -25,7 +25,7 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
         return json_answer(views);
     });
     family->add("webview_position",
-                [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
                     auto window = target_webview(app, args, call);
                     if (!window) {
                         return std::unexpected(std::move(window).error());
@@ -33,7 +33,7 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
                     return json_answer(to_json((*window)->native()->state().webview_position));
                 });
     family->add("webview_size",
-                [&app](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
                     auto window = target_webview(app, args, call);
                     if (!window) {
                         return std::unexpected(std::move(window).error());
@@ -41,7 +41,7 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
                     return json_answer(to_json((*window)->native()->state().webview_size));
                 });
     // This build has no web inspector.
-    family->add("internal_toggle_devtools", [](const ArgumentReader&, const Invocation&) {
+    family->add("internal_toggle_devtools", [](const CommandArguments&, const Invocation&) {
         return command_not_found("internal_toggle_devtools");
     });
     return family;

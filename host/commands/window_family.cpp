@@ -18,7 +18,7 @@ using platform::WindowState;
 // A command that answers one thing the window reports about itself.
 template <class Read>
 CommandHandler state_query(Application& app, Read read) {
-    return [&app, read](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+    return [&app, read](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
         auto window = target_window(app, args, call);
         if (!window) {
             return std::unexpected(std::move(window).error());
@@ -30,7 +30,7 @@ CommandHandler state_query(Application& app, Read read) {
 // A command that needs the target window to exist but asks the platform.
 template <class Query>
 CommandHandler with_window(Application& app, Query query) {
-    return [&app, query](const ArgumentReader& args, const Invocation& call) -> CommandAnswer {
+    return [&app, query](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
         auto window = target_window(app, args, call);
         if (!window) {
             return std::unexpected(std::move(window).error());
@@ -51,7 +51,7 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
     auto family =
         std::make_unique<CommandTableFamily>("window", RunOn::main_thread, app.loop().poster());
 
-    family->add("get_all_windows", [&app](const ArgumentReader&, const Invocation&) {
+    family->add("get_all_windows", [&app](const CommandArguments&, const Invocation&) {
         boost::json::array labels;
         for (auto& label : app.window_labels()) {
             labels.emplace_back(label);
@@ -94,17 +94,17 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
     family->add("theme", state_query(app, [](const WindowState& s) { return to_json(s.theme); }));
 
     family->add("current_monitor",
-                with_window(app, [](const ArgumentReader&, WindowRecord& window) {
+                with_window(app, [](const CommandArguments&, WindowRecord& window) {
                     return json_answer(to_json(window.native()->current_monitor()));
                 }));
-    family->add("primary_monitor", with_window(app, [&app](const ArgumentReader&, WindowRecord&) {
+    family->add("primary_monitor", with_window(app, [&app](const CommandArguments&, WindowRecord&) {
                     const auto monitors = app.platform().monitors();
                     auto primary = std::ranges::find_if(monitors, &platform::Monitor::primary);
                     return json_answer(primary == monitors.end() ? boost::json::value()
                                                                  : to_json(*primary));
                 }));
     family->add("available_monitors",
-                with_window(app, [&app](const ArgumentReader&, WindowRecord&) {
+                with_window(app, [&app](const CommandArguments&, WindowRecord&) {
                     boost::json::array list;
                     for (const auto& monitor : app.platform().monitors()) {
                         list.push_back(to_json(monitor));
@@ -113,7 +113,7 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
                 }));
     family->add(
         "monitor_from_point",
-        with_window(app, [&app](const ArgumentReader& args, WindowRecord&) -> CommandAnswer {
+        with_window(app, [&app](const CommandArguments& args, WindowRecord&) -> CommandAnswer {
             auto x = args.required<double>("x");
             if (!x) {
                 return std::unexpected(std::move(x).error());
@@ -130,7 +130,7 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
             return json_answer(nullptr);
         }));
     family->add("cursor_position",
-                with_window(app, [&app](const ArgumentReader&, WindowRecord&) -> CommandAnswer {
+                with_window(app, [&app](const CommandArguments&, WindowRecord&) -> CommandAnswer {
                     auto position = app.platform().cursor_position();
                     if (!position) {
                         return std::unexpected(std::move(position).error());
@@ -138,7 +138,7 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
                     return json_answer(to_json(*position));
                 }));
     family->add("internal_toggle_maximize",
-                with_window(app, [](const ArgumentReader&, WindowRecord& window) {
+                with_window(app, [](const CommandArguments&, WindowRecord& window) {
                     platform::Window& native = *window.native();
                     const auto state = native.state();
                     // A window the user cannot resize keeps its size.
@@ -150,7 +150,7 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
 
     // Provided by other window systems only.
     for (const char* command : {"activity_name", "scene_identifier"}) {
-        family->add(command, [command](const ArgumentReader&, const Invocation&) {
+        family->add(command, [command](const CommandArguments&, const Invocation&) {
             return command_not_found(command);
         });
     }

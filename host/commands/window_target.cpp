@@ -5,7 +5,7 @@
 namespace kelto::host::commands {
 namespace {
 
-std::expected<std::string, std::string> label_or_own(const ArgumentReader& args,
+std::expected<std::string, std::string> label_or_own(const CommandArguments& args,
                                                      const std::string& own) {
     auto label = args.optional<std::string>("label");
     if (!label) {
@@ -17,7 +17,7 @@ std::expected<std::string, std::string> label_or_own(const ArgumentReader& args,
 }  // namespace
 
 std::expected<WindowRecord*, std::string> target_window(Application& app,
-                                                        const ArgumentReader& args,
+                                                        const CommandArguments& args,
                                                         const Invocation& call) {
     auto label = label_or_own(args, call.window_label);
     if (!label) {
@@ -31,7 +31,7 @@ std::expected<WindowRecord*, std::string> target_window(Application& app,
 }
 
 std::expected<WindowRecord*, std::string> target_webview(Application& app,
-                                                         const ArgumentReader& args,
+                                                         const CommandArguments& args,
                                                          const Invocation& call) {
     auto label = label_or_own(args, call.webview_label);
     if (!label) {

@@ -4,7 +4,7 @@
 #include <expected>
 #include <string>
 
-#include "host/commands/argument_reader.hpp"
+#include "host/plugins/command_arguments.hpp"
 #include "host/plugins/invocation.hpp"
 #include "host/window/window_record.hpp"
 
@@ -19,11 +19,11 @@ inline constexpr std::string_view kWebviewNotFoundMessage = "webview not found";
 
 // Main thread. The window must still have its native window.
 std::expected<WindowRecord*, std::string> target_window(Application& app,
-                                                        const ArgumentReader& args,
+                                                        const CommandArguments& args,
                                                         const Invocation& call);
 // Main thread. The record of the window that holds the web view.
 std::expected<WindowRecord*, std::string> target_webview(Application& app,
-                                                         const ArgumentReader& args,
+                                                         const CommandArguments& args,
                                                          const Invocation& call);
 
 }  // namespace kelto::host::commands

@@ -35,8 +35,15 @@ std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& a
     return families;
 }
 
-std::unique_ptr<CommandFamily> make_channel_family() {
-    return std::make_unique<BuiltinFamily>(kChannelFamilyName, std::vector<std::string>{});
+void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,
+                    std::unique_ptr<CommandFamily> family) {
+    for (auto& entry : families) {
+        if (entry->name() == family->name()) {
+            entry = std::move(family);
+            return;
+        }
+    }
+    families.push_back(std::move(family));
 }
 
 }  // namespace kelto::host

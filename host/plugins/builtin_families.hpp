@@ -30,7 +30,8 @@ class BuiltinFamily : public CommandFamily {
 // outlives them.
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app);
 
-// Registered after the shared command state exists.
-std::unique_ptr<CommandFamily> make_channel_family();
+// Puts `family` in the place of the family of the same name.
+void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,
+                    std::unique_ptr<CommandFamily> family);
 
 }  // namespace kelto::host

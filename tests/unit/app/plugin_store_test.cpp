@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/application.hpp"
+#include "host/channels/channel_family.hpp"
 #include "host/plugins/builtin_families.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
@@ -71,7 +72,9 @@ TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
               (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
                                         "image", "menu", "__SHELL_CHANNEL__"}));
     // Settings of the wrong shape are a set-up failure.
-    EXPECT_FALSE(store.register_family(make_channel_family(), boost::json::value(3)));
+    EXPECT_FALSE(store.register_family(
+        std::make_unique<channels::ChannelFamily>(std::make_shared<channels::ChannelDataQueue>()),
+        boost::json::value(3)));
 }
 
 }  // namespace

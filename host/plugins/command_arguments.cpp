@@ -1,4 +1,4 @@
-#include "host/commands/argument_reader.hpp"
+#include "host/plugins/command_arguments.hpp"
 
 #include <array>
 #include <charconv>
@@ -6,9 +6,10 @@
 
 #include <boost/json/serialize.hpp>
 
-namespace kelto::host::commands {
+namespace kelto::host {
 namespace {
 
+// The shortest text that reads back as the same number, with ".0" on whole numbers.
 std::string float_text(double number) {
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
@@ -42,7 +43,7 @@ std::expected<T, std::string> read_integer(const boost::json::value& value,
 
 }  // namespace
 
-std::string describe_value(const boost::json::value& value) {
+std::string describe_json_value(const boost::json::value& value) {
     switch (value.kind()) {
         case boost::json::kind::null:
             return "null";
@@ -65,11 +66,11 @@ std::string describe_value(const boost::json::value& value) {
 }
 
 std::string invalid_type(const boost::json::value& value, std::string_view expected) {
-    return "invalid type: " + describe_value(value) + ", expected " + std::string(expected);
+    return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
 }
 
 std::string invalid_value(const boost::json::value& value, std::string_view expected) {
-    return "invalid value: " + describe_value(value) + ", expected " + std::string(expected);
+    return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
 }
 
 std::expected<bool, std::string> ArgumentType<bool>::read(const boost::json::value& value) {
@@ -120,32 +121,49 @@ std::expected<std::int32_t, std::string> ArgumentType<std::int32_t>::read(
     return read_integer<std::int32_t>(value, "i32");
 }
 
-ArgumentReader::ArgumentReader(std::string_view command, const InvokeBody& body)
-    : command_(command), body_(body) {}
-
-std::string ArgumentReader::fault(std::string_view key, std::string_view cause) const {
-    return "invalid args `" + std::string(key) + "` for command `" + command_ +
-           "`: " + std::string(cause);
+std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value) {
+    return ArgumentType<std::uint32_t>::read(value);
 }
 
-std::expected<const boost::json::value*, std::string> ArgumentReader::lookup(
+std::expected<std::string, std::string> json_to_string(const boost::json::value& value) {
+    return ArgumentType<std::string>::read(value);
+}
+
+std::expected<const boost::json::value*, std::string> CommandArguments::lookup(
     std::string_view key) const {
     const auto* json = std::get_if<boost::json::value>(&body_);
     if (json == nullptr) {
-        return std::unexpected(fault(key, "command " + command_ + " expected a value for key " +
-                                              std::string(key) +
+        return std::unexpected(fault(key, "command " + std::string(command_) +
+                                              " expected a value for key " + std::string(key) +
                                               " but the IPC call used a bytes payload"));
     }
     // A payload that is not an object has no keys.
     const auto* object = json->if_object();
-    if (object == nullptr) {
-        return nullptr;
-    }
-    const auto* found = object->if_contains(key);
-    if (found == nullptr || found->is_null()) {
-        return nullptr;
-    }
-    return found;
+    return object == nullptr ? nullptr : object->if_contains(key);
 }
 
-}  // namespace kelto::host::commands
+std::expected<const boost::json::value*, std::string> CommandArguments::optional(
+    std::string_view key) const {
+    auto value = lookup(key);
+    if (value && *value != nullptr && (*value)->is_null()) {
+        return nullptr;
+    }
+    return value;
+}
+
+std::expected<const boost::json::value*, std::string> CommandArguments::required(
+    std::string_view key) const {
+    auto value = lookup(key);
+    if (value && *value == nullptr) {
+        return std::unexpected(fault(
+            key, "command " + std::string(command_) + " missing required key " + std::string(key)));
+    }
+    return value;
+}
+
+std::string CommandArguments::fault(std::string_view key, std::string_view cause) const {
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(command_) +
+           "`: " + std::string(cause);
+}
+
+}  // namespace kelto::host

@@ -1,4 +1,4 @@
-#include "host/commands/argument_reader.hpp"
+#include "host/plugins/command_arguments.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace kelto::host::commands {
 namespace {
 
 // What a read gave: "= " and the value as JSON, "absent", or the error text.
-using Read = std::function<std::string(const ArgumentReader&)>;
+using Read = std::function<std::string(const CommandArguments&)>;
 
 template <class T>
 std::string shown(const T& value) {
@@ -34,7 +34,7 @@ std::string shown(const T& value) {
 
 template <class T>
 Read required(std::string key) {
-    return [key](const ArgumentReader& args) -> std::string {
+    return [key](const CommandArguments& args) -> std::string {
         auto value = args.required<T>(key);
         return value ? "= " + shown(*value) : value.error();
     };
@@ -42,7 +42,7 @@ Read required(std::string key) {
 
 template <class T>
 Read optional(std::string key) {
-    return [key](const ArgumentReader& args) -> std::string {
+    return [key](const CommandArguments& args) -> std::string {
         auto value = args.optional<T>(key);
         if (!value) {
             return value.error();
@@ -57,7 +57,7 @@ struct Case {
     std::string expected;
 };
 
-TEST(ArgumentReader, ReadsTypedValuesAndDescribesEveryFault) {
+TEST(CommandArguments, ReadsTypedValuesAndDescribesEveryFault) {
     const std::string one_to_23 =
         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23";
     const std::string fault = "invalid args `k` for command `cmd`: ";
@@ -65,8 +65,9 @@ TEST(ArgumentReader, ReadsTypedValuesAndDescribesEveryFault) {
         {R"({"k": "text"})", required<std::string>("k"), R"(= "text")"},
         {R"({"k": "x", "K": 1})", required<std::string>("k"), R"(= "x")"},
         {R"({"K": "x"})", required<std::string>("k"), fault + "command cmd missing required key k"},
+        // Present but null is the wrong type, not a missing key.
         {R"({"k": null})", required<std::string>("k"),
-         fault + "command cmd missing required key k"},
+         fault + "invalid type: null, expected a string"},
         {R"(["k"])", required<std::string>("k"), fault + "command cmd missing required key k"},
         {"{}", optional<std::string>("k"), "absent"},
         {R"({"k": null})", optional<std::string>("k"), "absent"},
@@ -119,7 +120,7 @@ TEST(ArgumentReader, ReadsTypedValuesAndDescribesEveryFault) {
         const auto& c = cases[i];
         const InvokeBody body = c.payload != nullptr ? InvokeBody(boost::json::parse(c.payload))
                                                      : InvokeBody(std::vector<std::uint8_t>{1, 2});
-        const ArgumentReader args("cmd", body);
+        const CommandArguments args("cmd", body);
         EXPECT_EQ(c.read(args), c.expected)
             << "case " << i << ": " << (c.payload ? c.payload : "bytes");
     }

@@ -1,0 +1,32 @@
+#include "host/channels/channel_data_queue.hpp"
+
+namespace kelto::host::channels {
+
+std::uint32_t ChannelDataQueue::push(ChannelBody body) {
+    for (;;) {
+        const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
+        std::lock_guard lock(mutex_);
+        if (entries_.try_emplace(id, std::move(body)).second) {
+            return id;
+        }
+    }
+}
+
+std::optional<ChannelBody> ChannelDataQueue::take(std::uint32_t id) {
+    std::optional<ChannelBody> body;
+    std::lock_guard lock(mutex_);
+    auto found = entries_.find(id);
+    if (found == entries_.end()) {
+        return body;
+    }
+    body = std::move(found->second);
+    entries_.erase(found);
+    return body;
+}
+
+std::size_t ChannelDataQueue::size() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace kelto::host::channels

@@ -1,0 +1,22 @@
+#pragma once
+// The built-in family through which a page fetches queued channel data.
+#include <memory>
+
+#include "host/channels/channel_data_queue.hpp"
+#include "host/plugins/builtin_families.hpp"
+
+namespace kelto::host::channels {
+
+class ChannelFamily final : public BuiltinFamily {
+  public:
+    explicit ChannelFamily(std::shared_ptr<ChannelDataQueue> queue)
+        : BuiltinFamily(kChannelFamilyName, {"fetch"}), queue_(std::move(queue)) {}
+
+    // Answers at once on the calling thread: taking one entry is cheaper than any thread hop.
+    void invoke(Invocation call) override;
+
+  private:
+    std::shared_ptr<ChannelDataQueue> queue_;
+};
+
+}  // namespace kelto::host::channels

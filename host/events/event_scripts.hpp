@@ -1,0 +1,24 @@
+#pragma once
+// The scripts the host evaluates in a page for its event listeners. Event names go in unquoted
+// inside single quotes, so callers pass only names that passed the name rule.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "host/events/event_target.hpp"
+
+namespace kelto::host::events {
+
+inline constexpr std::string_view kListenersObject = "__internal_unstable_listeners_object_id__";
+inline constexpr std::string_view kDispatchFunction = "__internal_unstable_listeners_function_id__";
+
+// Records listener `event_id` of `event` in the page's registry, with the callback that hears it.
+std::string listen_script(std::string_view event, const EventTarget& target, std::uint32_t event_id,
+                          std::uint32_t handler);
+
+// Hands one emission to the page's dispatch function for the listeners `ids`.
+std::string delivery_script(std::string_view event, std::string_view payload_json,
+                            std::span<const std::uint32_t> ids);
+
+}  // namespace kelto::host::events
