@@ -136,9 +136,47 @@ struct ThemeChanged {
 };
 }  // namespace window_event
 
-using WindowEvent = std::variant<window_event::CloseRequested, window_event::Destroyed,
-                                 window_event::Resized, window_event::Moved, window_event::Focused,
-                                 window_event::ScaleFactorChanged, window_event::ThemeChanged>;
+// A drag over the web view, taken over before the page sees it. Positions are the pointer in
+// whole points (truncated) from the web view's top-left corner; paths are absolute file-system
+// paths, empty when the drag carries no files (for example a drag within the page). A drag ends
+// with either Drop or Leave, never both.
+namespace drag_drop {
+struct Position {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    bool operator==(const Position&) const = default;
+};
+struct Enter {
+    std::vector<std::string> paths{};
+    Position position{};
+    bool operator==(const Enter&) const = default;
+};
+struct Over {
+    Position position{};
+    bool operator==(const Over&) const = default;
+};
+struct Drop {
+    std::vector<std::string> paths{};
+    Position position{};
+    bool operator==(const Drop&) const = default;
+};
+struct Leave {
+    bool operator==(const Leave&) const = default;
+};
+}  // namespace drag_drop
+using DragDropEvent =
+    std::variant<drag_drop::Enter, drag_drop::Over, drag_drop::Drop, drag_drop::Leave>;
+
+namespace window_event {
+struct DragDrop {
+    DragDropEvent stage{};
+};
+}  // namespace window_event
+
+using WindowEvent =
+    std::variant<window_event::CloseRequested, window_event::Destroyed, window_event::Resized,
+                 window_event::Moved, window_event::Focused, window_event::ScaleFactorChanged,
+                 window_event::ThemeChanged, window_event::DragDrop>;
 
 struct WindowSpec {
     std::string title;
@@ -165,6 +203,8 @@ struct WindowSpec {
     std::optional<Rgba> background_color;
     std::optional<Theme> theme;
     std::optional<runtime::RgbaImage> icon;
+    // Drags over the web view go to the host (DragDrop window events) instead of the page.
+    bool drag_drop_enabled = true;
 };
 
 // Where a web view keeps cookies, storage and caches.
@@ -227,6 +267,86 @@ class WebView {
     virtual std::string url() const = 0;
 };
 
+// What choosing a menu entry does. `raise_event` entries are reported to the MenuObserver; the
+// others are carried out by the platform on the window whose menu was used (its focused web view
+// for the editing actions), except `quit`, which is reported too.
+enum class MenuAction {
+    raise_event,
+    copy,
+    cut,
+    paste,
+    select_all,
+    undo,
+    redo,
+    minimize,
+    zoom,
+    fullscreen,
+    hide,
+    hide_others,
+    show_all,
+    close_window,
+    quit,
+    about,
+    services,
+    bring_all_to_front,
+};
+
+// A keyboard shortcut; `key` is a name such as "Z", "7", "F5", "Space", "Plus" or ",".
+struct MenuAccelerator {
+    bool control = false;
+    bool shift = false;
+    bool alt = false;
+    bool super = false;
+    std::string key{};
+    bool operator==(const MenuAccelerator&) const = default;
+};
+
+// Shown by the About action; absent fields are left out.
+struct AboutInfo {
+    std::optional<std::string> name{};
+    std::optional<std::string> version{};
+    std::optional<std::string> short_version{};
+    std::vector<std::string> authors{};
+    std::optional<std::string> comments{};
+    std::optional<std::string> copyright{};
+    std::optional<std::string> license{};
+    std::optional<std::string> website{};
+    std::optional<std::string> website_label{};
+    std::optional<std::string> credits{};
+    std::optional<runtime::RgbaImage> icon{};
+};
+
+// A named system icon ("Add", "Folder", ...) or pixels.
+struct NamedIcon {
+    std::string name{};
+    bool operator==(const NamedIcon&) const = default;
+};
+using MenuIcon = std::variant<NamedIcon, runtime::RgbaImage>;
+
+struct MenuEntry {
+    enum class Type { submenu, separator, item, check, icon };
+    Type type = Type::item;
+    // Reported back to the MenuObserver when the entry is chosen.
+    std::uint64_t handle = 0;
+    std::string label{};  // as displayed
+    bool enabled = true;
+    bool checked = false;
+    MenuAction action = MenuAction::raise_event;
+    std::optional<MenuAccelerator> accelerator{};
+    std::optional<MenuIcon> icon{};
+    std::optional<AboutInfo> about{};
+    std::vector<MenuEntry> children{};  // submenus only
+};
+
+class MenuObserver {
+  public:
+    virtual ~MenuObserver() = default;
+    // An entry with MenuAction::raise_event was chosen; a check entry has already flipped its
+    // mark on screen.
+    virtual void on_menu_activated(std::uint64_t handle) = 0;
+    virtual void on_quit_requested() = 0;
+};
+
 class WindowObserver {
   public:
     virtual ~WindowObserver() = default;
@@ -272,6 +392,10 @@ class Platform {
     virtual std::expected<CursorPosition, std::string> cursor_position() const = 0;
     // Looked up once; `package_name` names the application's resource folder.
     virtual StandardFolders standard_folders(std::string_view package_name) const = 0;
+
+    // Shows `entries` as the application menu of every window, now and made later; an empty
+    // list removes it. `observer` must outlive the menu.
+    virtual void set_application_menu(std::vector<MenuEntry> entries, MenuObserver& observer) = 0;
 };
 
 }  // namespace kelto::platform

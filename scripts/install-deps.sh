@@ -8,9 +8,11 @@ packages=(
     libgtk-3-dev libwebkit2gtk-4.1-dev
     libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
     libbrotli-dev libicu-dev zlib1g-dev
+    dpkg-dev file
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick python3)
+    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick python3
+        desktop-file-utils appstream lintian)
 fi
 
 missing=()

@@ -55,6 +55,8 @@ void run_with_overrides(const RunOverrides& overrides) {
         fail_to_run(platform.error());
     }
     host::Application application(**platform, std::move(context), std::move(builder));
+    // No menu is supplied, so the default one is installed before anything else runs.
+    application.install_default_menu();
     if (auto registered = application.register_builtin_families(); !registered) {
         fail_to_run(registered.error());
     }

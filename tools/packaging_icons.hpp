@@ -14,4 +14,7 @@ struct IconFile {
 // In the order the packaging settings list them.
 std::vector<IconFile> packaging_icon_files();
 
+// Every pixel size those files hold, ascending: the sizes an icon theme gets.
+std::vector<std::uint32_t> packaging_icon_sizes();
+
 }  // namespace kelto::tools

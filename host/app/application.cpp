@@ -5,6 +5,7 @@
 #include "host/channels/channel_family.hpp"
 #include "host/events/builtin_events.hpp"
 #include "host/events/event_family.hpp"
+#include "host/menu/default_menu.hpp"
 #include "host/plugins/builtin_families.hpp"
 #include "host/scheme/local_scheme.hpp"
 #include "host/scheme/local_scheme_dispatch.hpp"
@@ -26,7 +27,11 @@ Application::Application(platform::Platform& platform, AppContext context, AppBu
     : platform_(platform),
       context_(std::move(context)),
       builder_(std::move(builder)),
-      loop_(platform) {}
+      loop_(platform),
+      menu_(platform,
+            {.post = [this](std::function<void()> task) { return loop_.post(std::move(task)); },
+             .to_plugins = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
+             .quit = [this] { post_terminate(); }}) {}
 
 Application::~Application() = default;
 
@@ -51,6 +56,24 @@ std::expected<void, std::string> Application::register_builtin_families() {
     return plugins_.initialize_all(settings_for);
 }
 
+void Application::install_default_menu() {
+    const auto& package = context_.package_info;
+    menu::AboutMetadata about{.name = package.name, .version = package.version.to_string()};
+    about.copyright = context_.config.bundle.copyright;
+    if (context_.config.bundle.publisher) {
+        about.authors.push_back(*context_.config.bundle.publisher);
+    }
+    // The name the window system knows the application by is the package name here.
+    std::string_view app_name = package.name;
+    const auto first = app_name.find_first_not_of(" \t\n\r\f\v");
+    app_name = first == std::string_view::npos
+                   ? std::string_view{}
+                   : app_name.substr(first, app_name.find_last_not_of(" \t\n\r\f\v") - first + 1);
+    menu_.set_menu(menu::build_default_menu({.package_name = package.name,
+                                             .app_name = std::string(app_name),
+                                             .about = std::move(about)}));
+}
+
 void Application::raise(const RunEvent& event) {
     plugins_.for_each([&](CommandFamily& family) { family.on_run_event(event); });
     if (callback_) {
@@ -60,8 +83,12 @@ void Application::raise(const RunEvent& event) {
 
 int Application::run(RunEventCallback callback) {
     callback_ = std::move(callback);
-    const int code =
-        loop_.run([this] { on_ready(); }, [this] { raise(run_event::MainEventsCleared{}); });
+    const int code = loop_.run([this] { on_ready(); },
+                               [this] {
+                                   // Menus changed by this batch's work are shown again once.
+                                   menu_.refresh();
+                                   raise(run_event::MainEventsCleared{});
+                               });
     raise(run_event::Exit{});
     resources_.clear();
     for (auto& [label, record] : windows_) {

@@ -18,6 +18,7 @@
 #include "host/events/script_targets.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "host/menu/application_menu.hpp"
 #include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
@@ -41,6 +42,11 @@ class Application final : public ScriptTargets {
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
     ResourceTable& resources() { return resources_; }
+    menu::ApplicationMenu& menu() { return menu_; }
+
+    // Builds the default menu from the package information and installs it in every window.
+    void install_default_menu();
+
     events::EventHub& events() { return events_; }
     // Empty until the built-in families are registered.
     const std::shared_ptr<channels::ChannelDataQueue>& channel_queue() const {
@@ -98,6 +104,7 @@ class Application final : public ScriptTargets {
     PluginStore plugins_;
     ResourceTable resources_;
     RunEventCallback callback_;
+    menu::ApplicationMenu menu_;
     events::EventHub events_{*this};
     std::shared_ptr<channels::ChannelDataQueue> channel_queue_;
 

@@ -1,5 +1,6 @@
 #include "host/events/builtin_events.hpp"
 
+#include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
@@ -15,6 +16,43 @@ object size_json(const platform::PhysicalSize& size) {
 
 template <typename>
 inline constexpr bool kUnhandled = false;
+
+object position_json(const platform::drag_drop::Position& position) {
+    return object{{"x", position.x}, {"y", position.y}};
+}
+
+boost::json::array paths_json(const std::vector<std::string>& paths) {
+    boost::json::array array;
+    for (const auto& path : paths) {
+        array.emplace_back(path);
+    }
+    return array;
+}
+
+BuiltinEmission drag_emission(const platform::DragDropEvent& stage) {
+    namespace dd = platform::drag_drop;
+    return std::visit(
+        [](const auto& s) -> BuiltinEmission {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, dd::Enter>) {
+                return {kDragEnterEvent,
+                        serialize(object{{"paths", paths_json(s.paths)},
+                                         {"position", position_json(s.position)}}),
+                        true};
+            } else if constexpr (std::is_same_v<S, dd::Over>) {
+                return {kDragOverEvent, serialize(object{{"position", position_json(s.position)}}),
+                        true};
+            } else if constexpr (std::is_same_v<S, dd::Drop>) {
+                return {kDragDropEvent,
+                        serialize(object{{"paths", paths_json(s.paths)},
+                                         {"position", position_json(s.position)}}),
+                        true};
+            } else {
+                return {kDragLeaveEvent, "null", true};
+            }
+        },
+        stage);
+}
 
 }  // namespace
 
@@ -41,6 +79,8 @@ std::optional<BuiltinEmission> builtin_emission(const platform::WindowEvent& eve
             } else if constexpr (std::is_same_v<E, we::ThemeChanged>) {
                 return BuiltinEmission{kThemeChangedEvent,
                                        e.theme == platform::Theme::dark ? "\"dark\"" : "\"light\""};
+            } else if constexpr (std::is_same_v<E, we::DragDrop>) {
+                return drag_emission(e.stage);
             } else {
                 static_assert(kUnhandled<E>, "every window change has a page event");
             }

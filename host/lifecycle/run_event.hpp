@@ -47,6 +47,10 @@ struct Opened {
 struct Reopen {
     bool has_visible_windows = false;
 };
+// A normal, check or icon item of a menu was chosen.
+struct MenuEvent {
+    std::string id;
+};
 struct UserEvent {
     std::string name;
 };
@@ -55,6 +59,6 @@ struct UserEvent {
 using RunEvent = std::variant<run_event::Exit, run_event::ExitRequested, run_event::WindowEvent,
                               run_event::WebviewEvent, run_event::Ready, run_event::Resumed,
                               run_event::MainEventsCleared, run_event::Opened, run_event::Reopen,
-                              run_event::UserEvent>;
+                              run_event::UserEvent, run_event::MenuEvent>;
 
 }  // namespace kelto::host

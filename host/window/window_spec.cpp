@@ -43,6 +43,7 @@ platform::WindowSpec make_window_spec(const WindowConfig& config,
         spec.theme = *config.theme == Theme::dark ? platform::Theme::dark : platform::Theme::light;
     }
     spec.icon = default_icon;
+    spec.drag_drop_enabled = config.drag_drop_enabled;
     return spec;
 }
 

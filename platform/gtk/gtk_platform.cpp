@@ -47,6 +47,9 @@ class GtkPlatform final : public Platform {
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
         GtkWebView& view_ref = *view;
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
+        if (menu_observer_ != nullptr) {
+            created->set_menu_bar(menu_entries_, *menu_observer_);
+        }
         view_ref.load_url(webview.url);
         created->show(window);
         return created;
@@ -62,7 +65,22 @@ class GtkPlatform final : public Platform {
         return query_standard_folders(package_name);
     }
 
+    void set_application_menu(std::vector<MenuEntry> entries, MenuObserver& observer) override {
+        menu_entries_ = std::move(entries);
+        menu_observer_ = &observer;
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* node = toplevels; node != nullptr; node = node->next) {
+            if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
+                window->set_menu_bar(menu_entries_, observer);
+            }
+        }
+        g_list_free(toplevels);
+    }
+
   private:
+    // The application menu, shown in every window of ours.
+    std::vector<MenuEntry> menu_entries_;
+    MenuObserver* menu_observer_ = nullptr;
     WebContexts contexts_;
     GMainLoop* loop_;
     std::function<void()> started_;
@@ -77,6 +95,9 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
+    // The class part of the window class is the identifier too, as the installed desktop entry's
+    // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
+    gdk_set_program_class(application_id.c_str());
     return std::make_unique<GtkPlatform>(application_id);
 }
 

@@ -1,7 +1,10 @@
 #include "platform/gtk/gtk_window.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+
+#include "platform/gtk/gtk_key_routing.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -27,6 +30,8 @@ Theme current_theme() {
     return dark ? Theme::dark : Theme::light;
 }
 
+constexpr const char* kAppWindowKey = "kelto-app-window";
+
 std::int32_t to_physical(double logical, double scale) {
     return static_cast<std::int32_t>(std::lround(logical * scale));
 }
@@ -42,25 +47,9 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_window_set_default_size(window, static_cast<int>(std::lround(spec.content_size.width)),
                                 static_cast<int>(std::lround(spec.content_size.height)));
 
-    GdkGeometry geometry{};
-    int hints = 0;
-    if (spec.min_content_size) {
-        geometry.min_width = static_cast<int>(std::lround(spec.min_content_size->width));
-        geometry.min_height = static_cast<int>(std::lround(spec.min_content_size->height));
-        hints |= GDK_HINT_MIN_SIZE;
-    }
-    if (spec.max_content_size) {
-        constexpr double kUnbounded = G_MAXINT / 2;
-        geometry.max_width =
-            static_cast<int>(std::min(std::round(spec.max_content_size->width), kUnbounded));
-        geometry.max_height =
-            static_cast<int>(std::min(std::round(spec.max_content_size->height), kUnbounded));
-        hints |= GDK_HINT_MAX_SIZE;
-    }
-    if (hints != 0) {
-        gtk_window_set_geometry_hints(window, nullptr, &geometry,
-                                      static_cast<GdkWindowHints>(hints));
-    }
+    min_content_size_ = spec.min_content_size;
+    max_content_size_ = spec.max_content_size;
+    apply_size_limits();
     if (spec.position) {
         gtk_window_move(window, static_cast<int>(std::lround(spec.position->x)),
                         static_cast<int>(std::lround(spec.position->y)));
@@ -90,7 +79,12 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     minimizable_ = spec.minimizable;
     maximizable_ = spec.maximizable;
 
-    gtk_container_add(GTK_CONTAINER(window_), webview_->widget());
+    content_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_end(GTK_BOX(content_), webview_->widget(), TRUE, TRUE, 0);
+    gtk_container_add(GTK_CONTAINER(window_), content_);
+    gtk_widget_show(content_);
+    g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
+    route_keys_to_focus_first(window);
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -126,6 +120,32 @@ void GtkAppWindow::show(const WindowSpec& spec) {
     }
 }
 
+void GtkAppWindow::apply_size_limits() {
+    GdkGeometry geometry{};
+    int hints = 0;
+    if (min_content_size_) {
+        geometry.min_width = static_cast<int>(std::lround(min_content_size_->width));
+        geometry.min_height =
+            static_cast<int>(std::lround(min_content_size_->height)) + menu_bar_height_;
+        hints |= GDK_HINT_MIN_SIZE;
+    }
+    if (max_content_size_) {
+        constexpr double kUnbounded = G_MAXINT / 2;
+        geometry.max_width =
+            static_cast<int>(std::min(std::round(max_content_size_->width), kUnbounded));
+        geometry.max_height =
+            static_cast<int>(std::min(std::round(max_content_size_->height), kUnbounded)) +
+            menu_bar_height_;
+        hints |= GDK_HINT_MAX_SIZE;
+    }
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry,
+                                  static_cast<GdkWindowHints>(hints));
+}
+
+GtkAppWindow* GtkAppWindow::from_widget(GtkWidget* widget) {
+    return static_cast<GtkAppWindow*>(g_object_get_data(G_OBJECT(widget), kAppWindowKey));
+}
+
 GtkAppWindow::~GtkAppWindow() {
     if (!destroyed_) {
         disconnect();
@@ -134,6 +154,7 @@ GtkAppWindow::~GtkAppWindow() {
 }
 
 void GtkAppWindow::disconnect() {
+    g_object_set_data(G_OBJECT(window_), kAppWindowKey, nullptr);
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(webview_->widget(), this);
     g_signal_handlers_disconnect_by_data(gtk_settings_get_default(), this);

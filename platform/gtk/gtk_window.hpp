@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/platform.hpp"
@@ -20,6 +21,12 @@ class GtkAppWindow final : public Window {
 
     // Applies the creation-time state and shows the window as its WindowSpec asks.
     void show(const WindowSpec& spec);
+
+    // The window of ours behind a GTK toplevel, if it is one.
+    static GtkAppWindow* from_widget(GtkWidget* widget);
+
+    // Shows the menu bar above the web view (none for no entries); the web view keeps its size.
+    void set_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer);
 
     WebView& webview() override { return *webview_; }
     void destroy() override;
@@ -41,8 +48,17 @@ class GtkAppWindow final : public Window {
 
     void emit(const WindowEvent& event) { observer_.on_window_event(event); }
     void disconnect();
+    // Applies the content size limits to the window, whose client area also holds the menu bar.
+    void apply_size_limits();
 
     GtkWidget* window_ = nullptr;
+    // The menu bar (when there is one) above the web view.
+    GtkWidget* content_ = nullptr;
+    GtkWidget* menu_bar_ = nullptr;
+    GtkAccelGroup* accelerators_ = nullptr;
+    int menu_bar_height_ = 0;
+    std::optional<LogicalSize> min_content_size_;
+    std::optional<LogicalSize> max_content_size_;
     std::unique_ptr<GtkWebView> webview_;
     WindowObserver& observer_;
     bool minimizable_ = true;

@@ -73,3 +73,28 @@ fetch('shell://localhost/').then(
   response => report({status: response.status}),
   error => report({error: String(error)}));
 """)
+
+# Two text fields; the second cancels Control+Z itself. F2 reports both values, F3 moves the
+# focus to the second field.
+EDITING = page("""
+addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML =
+    '<textarea id=plain rows=3 cols=30></textarea><br><textarea id=guarded rows=3 cols=30></textarea>';
+  const plain = document.getElementById('plain');
+  const guarded = document.getElementById('guarded');
+  guarded.addEventListener('keydown', event => {
+    if (event.ctrlKey && event.key.toLowerCase() === 'z') event.preventDefault();
+  });
+  addEventListener('keydown', event => {
+    if (event.key === 'F2') {
+      event.preventDefault();
+      report({event: 'values', plain: plain.value, guarded: guarded.value});
+    } else if (event.key === 'F3') {
+      event.preventDefault();
+      guarded.focus();
+    }
+  });
+  plain.focus();
+  report({event: 'ready', width: innerWidth, height: innerHeight});
+});
+""")

@@ -22,7 +22,10 @@ class ProductWindow(harness.EngineTestCase):
         self.assertIn(f'"{identifier}"', self.display.run(["xprop", "-id", window, "WM_CLASS"]))
 
         width, height, x, y = self.display.client_geometry(window)
-        self.assertEqual((width, height), (460, 780))
+        # The client area holds the menu bar above a web view of 460 x 780.
+        bar = height - 780
+        self.assertEqual(width, 460)
+        self.assertTrue(10 < bar < 60, bar)
         screen_width, screen_height = self.display.size
         # The window system centres it; the frame adds a little on each side.
         self.assertLessEqual(abs(x + width / 2 - screen_width / 2), 10)
@@ -34,7 +37,7 @@ class ProductWindow(harness.EngineTestCase):
         time.sleep(0.5)
         width, height, _, _ = self.display.client_geometry(window)
         self.assertGreaterEqual(width, 360)
-        self.assertGreaterEqual(height, 520)
+        self.assertGreaterEqual(height - bar, 520)
         self.display.run(["xdotool", "windowsize", window, "1000", "900"])
         harness.wait_for(lambda: self.display.client_geometry(window)[:2] == (1000, 900), 5,
                          what="the window to grow without a maximum")

@@ -97,6 +97,12 @@ class FakePlatform final : public platform::Platform {
         }
         return result;
     }
+    void set_application_menu(std::vector<platform::MenuEntry> entries,
+                              platform::MenuObserver& observer) override {
+        menu = std::move(entries);
+        menu_observer = &observer;
+        ++menu_installs;
+    }
 
     // Runs `step` on the loop thread at its first wake-up, after the started callback.
     void after_start(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -109,6 +115,10 @@ class FakePlatform final : public platform::Platform {
     platform::StandardFolders folders;
     std::string fail_window_creation;
     int wake_signals = 0;
+    // The application menu as last shown, and whom to tell when an entry is chosen.
+    std::vector<platform::MenuEntry> menu;
+    platform::MenuObserver* menu_observer = nullptr;
+    int menu_installs = 0;
 
   private:
     friend class FakeWakeSource;

@@ -1,0 +1,148 @@
+#include "host/menu/menu_description.hpp"
+
+namespace kelto::host::menu {
+namespace {
+
+platform::MenuAccelerator to_platform(const Accelerator& accelerator) {
+    return {.control = accelerator.control,
+            .shift = accelerator.shift,
+            .alt = accelerator.alt,
+            .super = accelerator.super,
+            .key = accelerator.key};
+}
+
+platform::MenuIcon to_platform(const Icon& icon) {
+    if (const auto* named = std::get_if<NativeIcon>(&icon)) {
+        return platform::NamedIcon{named->name};
+    }
+    return std::get<runtime::RgbaImage>(icon);
+}
+
+platform::AboutInfo to_platform(const AboutMetadata& about) {
+    return {.name = about.name,
+            .version = about.version,
+            .short_version = about.short_version,
+            .authors = about.authors,
+            .comments = about.comments,
+            .copyright = about.copyright,
+            .license = about.license,
+            .website = about.website,
+            .website_label = about.website_label,
+            .credits = about.credits,
+            .icon = about.icon};
+}
+
+class Describer {
+  public:
+    explicit Describer(MenuDescription& description) : description_(description) {}
+
+    void add_items(const MenuItem& container, std::vector<platform::MenuEntry>& out) {
+        for (const auto& item : container.items()) {
+            if (shown_ >= kMaxShownEntries) {
+                return;
+            }
+            ++shown_;
+            out.push_back(describe(item));
+        }
+    }
+
+  private:
+    platform::MenuEntry describe(const MenuItem::Ptr& item) {
+        description_.items.emplace(item->handle(), item);
+        platform::MenuEntry entry;
+        entry.handle = item->handle();
+        entry.label = item->text();
+        entry.enabled = item->enabled();
+        if (item->accelerator()) {
+            entry.accelerator = to_platform(*item->accelerator());
+        }
+        switch (item->kind()) {
+            case ItemKind::menu:
+            case ItemKind::submenu:
+                entry.type = platform::MenuEntry::Type::submenu;
+                if (item->icon()) {
+                    entry.icon = to_platform(*item->icon());
+                }
+                add_items(*item, entry.children);
+                break;
+            case ItemKind::native:
+                entry.action = native_action(*item->native_item());
+                if (*item->native_item() == NativeItem::separator) {
+                    entry.type = platform::MenuEntry::Type::separator;
+                }
+                if (item->about()) {
+                    entry.about = to_platform(*item->about());
+                }
+                break;
+            case ItemKind::normal:
+                break;
+            case ItemKind::check:
+                entry.type = platform::MenuEntry::Type::check;
+                entry.checked = item->checked();
+                break;
+            case ItemKind::icon:
+                entry.type = platform::MenuEntry::Type::icon;
+                if (item->icon()) {
+                    entry.icon = to_platform(*item->icon());
+                }
+                break;
+        }
+        return entry;
+    }
+
+    MenuDescription& description_;
+    std::size_t shown_ = 0;
+};
+
+}  // namespace
+
+platform::MenuAction native_action(NativeItem item) {
+    using platform::MenuAction;
+    switch (item) {
+        case NativeItem::separator:
+            return MenuAction::raise_event;
+        case NativeItem::copy:
+            return MenuAction::copy;
+        case NativeItem::cut:
+            return MenuAction::cut;
+        case NativeItem::paste:
+            return MenuAction::paste;
+        case NativeItem::select_all:
+            return MenuAction::select_all;
+        case NativeItem::undo:
+            return MenuAction::undo;
+        case NativeItem::redo:
+            return MenuAction::redo;
+        case NativeItem::minimize:
+            return MenuAction::minimize;
+        case NativeItem::maximize:
+            return MenuAction::zoom;
+        case NativeItem::fullscreen:
+            return MenuAction::fullscreen;
+        case NativeItem::hide:
+            return MenuAction::hide;
+        case NativeItem::hide_others:
+            return MenuAction::hide_others;
+        case NativeItem::show_all:
+            return MenuAction::show_all;
+        case NativeItem::close_window:
+            return MenuAction::close_window;
+        case NativeItem::quit:
+            return MenuAction::quit;
+        case NativeItem::about:
+            return MenuAction::about;
+        case NativeItem::services:
+            return MenuAction::services;
+        case NativeItem::bring_all_to_front:
+            return MenuAction::bring_all_to_front;
+    }
+    return MenuAction::raise_event;
+}
+
+MenuDescription describe_menu(const MenuItem& menu) {
+    MenuDescription description;
+    Describer(description).add_items(menu, description.entries);
+    return description;
+}
+
+}  // namespace kelto::host::menu

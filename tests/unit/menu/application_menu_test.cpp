@@ -1,0 +1,167 @@
+#include "host/menu/application_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "host/app/application.hpp"
+#include "host/menu/default_menu.hpp"
+#include "src/app_constants.hpp"
+#include "src/context.hpp"
+#include "src/embedded.hpp"
+#include "tests/support/fake_platform.hpp"
+
+namespace kelto::host::menu {
+namespace {
+
+// Routes with a hand-run queue, so that a test sees what is posted and when it runs.
+struct Harness {
+    test::FakePlatform platform;
+    std::deque<std::function<void()>> posted;
+    std::vector<std::string> to_plugins;
+    int quits = 0;
+    ApplicationMenu menu{platform,
+                         {.post =
+                              [this](std::function<void()> task) {
+                                  posted.push_back(std::move(task));
+                                  return true;
+                              },
+                          .to_plugins = [this](const std::string& id) { to_plugins.push_back(id); },
+                          .quit = [this] { ++quits; }}};
+
+    void run_posted() {
+        while (!posted.empty()) {
+            auto task = std::move(posted.front());
+            posted.pop_front();
+            task();
+        }
+    }
+};
+
+TEST(ApplicationMenu, ChosenItemsReachListenersThenPluginsThroughTheLoop) {
+    Harness h;
+    auto check = MenuItem::make_check(ItemOptions{.id = "dark", .text = "Dark"});
+    auto plain = MenuItem::make_normal(ItemOptions{.id = "plain", .text = "Plain"});
+    auto submenu = MenuItem::make_submenu(ItemOptions{.text = "Options"});
+    ASSERT_TRUE(submenu->append(check));
+    ASSERT_TRUE(submenu->append(plain));
+    auto root = MenuItem::make_menu("root");
+    ASSERT_TRUE(root->append(submenu));
+    EXPECT_EQ(h.menu.set_menu(root), nullptr);
+    EXPECT_EQ(h.menu.stored("root"), root);
+    ASSERT_EQ(h.platform.menu.size(), 1u);
+    ASSERT_EQ(h.platform.menu_observer, &h.menu);
+    const auto check_handle = h.platform.menu[0].children[0].handle;
+    const auto plain_handle = h.platform.menu[0].children[1].handle;
+    EXPECT_FALSE(h.platform.menu[0].children[0].checked);
+
+    std::vector<std::string> order;
+    h.menu.add_listener([&](const std::string& id) { order.push_back("app:" + id); });
+    h.menu.add_window_listener("main",
+                               [&](const std::string& id) { order.push_back("main:" + id); });
+
+    h.menu.on_menu_activated(check_handle);
+    EXPECT_TRUE(order.empty()) << "handled inside the menu's own callback";
+    h.run_posted();
+    EXPECT_EQ(order, (std::vector<std::string>{"app:dark", "main:dark"}));
+    EXPECT_EQ(h.to_plugins, (std::vector<std::string>{"dark"}));
+    EXPECT_TRUE(check->checked());
+    // The flipped mark is shown again.
+    EXPECT_TRUE(h.platform.menu[0].children[0].checked);
+
+    h.menu.remove_window_listeners("main");
+    h.menu.on_menu_activated(plain_handle);
+    h.menu.on_menu_activated(987654321);  // no such entry: ignored
+    h.run_posted();
+    EXPECT_EQ(order.back(), "app:plain");
+    EXPECT_EQ(h.to_plugins, (std::vector<std::string>{"dark", "plain"}));
+
+    h.menu.on_quit_requested();
+    EXPECT_EQ(h.quits, 1);
+}
+
+TEST(ApplicationMenu, RefreshShowsChangesOnceAndRemovedItemsRaiseNothing) {
+    Harness h;
+    auto item = MenuItem::make_normal(ItemOptions{.id = "x", .text = "Before"});
+    auto root = MenuItem::make_menu();
+    ASSERT_TRUE(root->append(item));
+    h.menu.set_menu(root);
+    const int installs = h.platform.menu_installs;
+    h.menu.refresh();
+    EXPECT_EQ(h.platform.menu_installs, installs);
+
+    item->set_text("&After");
+    item->set_enabled(false);
+    h.menu.refresh();
+    EXPECT_EQ(h.platform.menu_installs, installs + 1);
+    EXPECT_EQ(h.platform.menu[0].label, "After");
+    EXPECT_FALSE(h.platform.menu[0].enabled);
+
+    const auto handle = h.platform.menu[0].handle;
+    ASSERT_TRUE(root->remove(*item));
+    item.reset();
+    h.menu.refresh();
+    EXPECT_TRUE(h.platform.menu.empty());
+    h.menu.on_menu_activated(handle);
+    h.run_posted();
+    EXPECT_TRUE(h.to_plugins.empty());
+}
+
+TEST(ApplicationMenu, TheApplicationInstallsTheDefaultMenuAndQuitEndsTheLoop) {
+    test::FakePlatform platform;
+    auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
+    ASSERT_TRUE(context);
+    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    app.install_default_menu();
+    ASSERT_EQ(platform.menu.size(), 6u);
+    EXPECT_EQ(platform.menu[0].label, "Kelto");
+    EXPECT_EQ(platform.menu[0].children[0].about->version, "26.26.0");
+    EXPECT_EQ(app.menu().menu()->items()[4]->id(), kWindowMenuId);
+
+    std::vector<std::string> raised;
+    platform.after_start([&] { platform.menu_observer->on_quit_requested(); });
+    const int code = app.run([&](Application&, const RunEvent& event) {
+        if (std::holds_alternative<run_event::WindowEvent>(event)) {
+            raised.push_back("window-event");
+        } else if (std::holds_alternative<run_event::ExitRequested>(event)) {
+            raised.push_back("exit-requested");
+        } else if (std::holds_alternative<run_event::Exit>(event)) {
+            raised.push_back("exit");
+        }
+    });
+    EXPECT_EQ(code, 0);
+    // No close request, no exit request: the loop just ends.
+    EXPECT_EQ(raised, (std::vector<std::string>{"exit"}));
+}
+
+TEST(ApplicationMenu, MenuEventsReachThePluginsAsRunEvents) {
+    test::FakePlatform platform;
+    auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
+    ASSERT_TRUE(context);
+    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    app.install_default_menu();
+    auto custom = MenuItem::make_normal(ItemOptions{.id = "custom", .text = "Custom"});
+    ASSERT_TRUE(app.menu().menu()->items()[5]->append(custom));
+
+    std::vector<std::string> menu_events;
+    platform.after_start([&] {
+        // A change made outside the loop's tasks is shown once a batch of tasks has run.
+        app.loop().post([&] {
+            app.loop().post([&] {
+                const auto& help = platform.menu[5];
+                ASSERT_EQ(help.children.size(), 1u);
+                platform.menu_observer->on_menu_activated(help.children[0].handle);
+                app.post_terminate();
+            });
+        });
+    });
+    app.run([&](Application&, const RunEvent& event) {
+        if (const auto* menu_event = std::get_if<run_event::MenuEvent>(&event)) {
+            menu_events.push_back(menu_event->id);
+        }
+    });
+    EXPECT_EQ(menu_events, (std::vector<std::string>{"custom"}));
+}
+
+}  // namespace
+}  // namespace kelto::host::menu
