@@ -60,7 +60,12 @@ void run_with_overrides(const RunOverrides& overrides) {
     if (auto registered = application.register_builtin_families(); !registered) {
         fail_to_run(registered.error());
     }
-    const int code = application.run([](host::Application&, const host::RunEvent&) {});
+    const int code = application.run(
+        [observe = overrides.on_run_event](host::Application&, const host::RunEvent& event) {
+            if (observe) {
+                observe(event);
+            }
+        });
     runtime::exit_process(code);
 }
 

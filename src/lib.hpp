@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/app/asset_source.hpp"
+#include "host/lifecycle/run_event.hpp"
 
 namespace kelto::app {
 
@@ -20,6 +21,8 @@ struct RunOverrides {
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // Sees every run event after the host has handled it.
+    std::function<void(const host::RunEvent&)> on_run_event;
 };
 
 [[noreturn]] void run_with_overrides(const RunOverrides& overrides);

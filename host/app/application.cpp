@@ -242,6 +242,17 @@ void Application::emit_window_event(const std::string& label, const platform::Wi
 }
 
 void Application::on_window_event(const std::string& label, const platform::WindowEvent& event) {
+    if (std::holds_alternative<platform::window_event::DragDrop>(event)) {
+        // Drag stages arrive inside the window system's drag handling; they are handled as
+        // posted messages, in order.
+        loop_.post([this, label, event] {
+            if (find_window(label) != nullptr) {
+                emit_window_event(label, event);
+                raise(run_event::WindowEvent{.label = label, .event = event});
+            }
+        });
+        return;
+    }
     if (!std::holds_alternative<platform::window_event::CloseRequested>(event)) {
         emit_window_event(label, event);
     }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
+#include "platform/gtk/gtk_webview_policies.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -75,6 +77,8 @@ GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewOb
         webkit_web_view_set_background_color(view_, &color);
     }
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+    attach_webview_policies(view_);
+    attach_side_buttons(view_);
 }
 
 GtkWebView::~GtkWebView() {

@@ -85,6 +85,10 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_widget_show(content_);
     g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
     route_keys_to_focus_first(window);
+    if (spec.drag_drop_enabled) {
+        drag_drop_ = std::make_unique<DragDropInterceptor>(
+            webview_->widget(), [this](const WindowEvent& event) { emit(event); });
+    }
 
     g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);

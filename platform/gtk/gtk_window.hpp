@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gtk/gtk_drag_drop.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/platform.hpp"
 
@@ -60,6 +61,8 @@ class GtkAppWindow final : public Window {
     std::optional<LogicalSize> min_content_size_;
     std::optional<LogicalSize> max_content_size_;
     std::unique_ptr<GtkWebView> webview_;
+    // Declared after the web view: it lets go of the web view's signals first.
+    std::unique_ptr<DragDropInterceptor> drag_drop_;
     WindowObserver& observer_;
     bool minimizable_ = true;
     bool maximizable_ = true;

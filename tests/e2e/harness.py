@@ -17,6 +17,7 @@ import unittest
 
 DESKTOP = os.environ.get("KELTO_DESKTOP", "")
 TEST_HOST = os.environ.get("KELTO_TEST_HOST", "")
+DRAG_SOURCE = os.environ.get("KELTO_DRAG_SOURCE", "")
 ARTIFACTS = os.environ.get("KELTO_ARTIFACTS", os.path.join(tempfile.gettempdir(), "kelto-e2e"))
 SERVICE_HOST = os.environ.get("KELTO_SERVICE_HOST", "apps.kelto.example")
 USER_AGENT = ("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
@@ -132,8 +133,10 @@ class ServiceStandIn:
                 if page is None:
                     self._send(404, b"not found")
                     return
-                body, content_type = page if isinstance(page, tuple) else (page, "text/html")
-                self._send(200, body.encode(), content_type + "; charset=utf-8")
+                # A page is its text, or (text, content type[, extra headers]).
+                body, content_type, *extra = page if isinstance(page, tuple) else (page, "text/html")
+                headers = extra[0] if extra else ()
+                self._send(200, body.encode(), content_type + "; charset=utf-8", headers)
 
             def do_POST(self):
                 length = int(self.headers.get("Content-Length", "0"))
@@ -192,7 +195,8 @@ class App:
         env.update(profile.env)
         env.update(extra_env or {})
         self.stderr_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,
+        self.stdout_file = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([binary, *args], env=env, stdout=self.stdout_file,
                                         stderr=self.stderr_file)
 
     @property
@@ -211,11 +215,33 @@ class App:
         self.stderr_file.seek(0)
         return self.stderr_file.read().decode(errors="replace")
 
+    def stdout_lines(self):
+        self.stdout_file.seek(0)
+        return self.stdout_file.read().decode(errors="replace").splitlines()
+
+    def child_pids(self, name):
+        """Processes started by the application whose command name is `name`."""
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)
+                    command = fields[0].split("(", 1)[1]
+                    parent = int(fields[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                continue
+            if parent == self.pid and command == name:
+                found.append(int(entry))
+        return found
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait(10)
         self.stderr_file.close()
+        self.stdout_file.close()
 
 
 class EngineTestCase(unittest.TestCase):

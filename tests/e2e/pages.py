@@ -98,3 +98,107 @@ addEventListener('DOMContentLoaded', () => {
   report({event: 'ready', width: innerWidth, height: innerHeight});
 });
 """)
+
+# Tries what the web view must refuse, then reports: no second window, silent dialogs, no
+# downloads (a same-origin download link, an attachment and a type the engine cannot show).
+REFUSALS = page("""
+addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML = '<div id=pad style="position:fixed;inset:0;background:#fee"></div>';
+});
+let tried = false;
+addEventListener('click', async () => {
+  // The links clicked below bubble up here too.
+  if (tried) return;
+  tried = true;
+  const opened = window.open('/blank.html');
+  const link = document.createElement('a');
+  link.href = '/blank.html'; link.target = '_blank'; document.body.append(link); link.click();
+  const alerted = alert('hello');
+  const confirmed = confirm('sure?');
+  const prompted = prompt('name?', 'default');
+  for (const [href, download] of [['/file.bin', true], ['/attachment', false], ['/binary', false]]) {
+    const a = document.createElement('a');
+    a.href = href;
+    if (download) a.download = 'kelto-download.bin';
+    document.body.append(a);
+    a.click();
+    await new Promise(resolve => setTimeout(resolve, 300));
+  }
+  await new Promise(resolve => setTimeout(resolve, 700));
+  report({opened: opened === null ? 'null' : typeof opened, alerted: String(alerted),
+          confirmed, prompted, still: location.pathname});
+});
+addEventListener('load', () => report({ready: true}));
+""")
+
+# Follows a link to another origin when told to (F2).
+CROSS_ORIGIN_START = page("""
+addEventListener('keydown', event => {
+  if (event.key === 'F2') location.href = document.body.dataset.next;
+});
+addEventListener('load', () => report({page: 'start'}));
+""")
+
+ARRIVED = page("""
+addEventListener('load', () => report({page: 'arrived', origin: location.origin}));
+""")
+
+# First page of a short history: goes on to the second page on its first visit only.
+HISTORY_FIRST = page("""
+addEventListener('pageshow', async () => {
+  await report({page: 'first'});
+  if (!sessionStorage.getItem('visited')) {
+    sessionStorage.setItem('visited', '1');
+    location.href = '/second.html';
+  }
+});
+""")
+
+# Reports the side-button events it sees; a mouseup with Shift held is cancelled.
+HISTORY_SECOND = page("""
+addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML = '<div id=pad style="position:fixed;inset:0;background:#eef"></div>';
+});
+for (const type of ['mousedown', 'mouseup']) {
+  addEventListener(type, event => {
+    if (type === 'mouseup' && event.shiftKey) event.preventDefault();
+    // Kept alive: an uncancelled mouseup leaves the page at once.
+    fetch('/report', {method: 'POST', keepalive: true, body: JSON.stringify({page: 'second', type, button: event.button, buttons: event.buttons,
+            detail: event.detail, x: event.x, y: event.y, clientX: event.clientX,
+            clientY: event.clientY, pageX: event.pageX, layerY: event.layerY,
+            screenX: event.screenX - window.screenX, shiftKey: event.shiftKey,
+            ctrlKey: event.ctrlKey, bubbles: event.bubbles, cancelable: event.cancelable,
+            composed: event.composed, target: event.target.id, trusted: event.isTrusted})});
+  });
+}
+addEventListener('keydown', event => {
+  if (event.key === 'F2') report({page: 'second', type: 'probe'});
+});
+addEventListener('pageshow', () => report({page: 'second', type: 'load'}));
+""")
+
+LOAD_REPORT = page("""
+addEventListener('load', () => report({page: 'loaded', at: Date.now()}));
+""")
+
+# A file input; reports where it is, and what it holds on F2.
+FILE_INPUT = page("""
+addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML = '<input id=f type=file multiple style="position:fixed;left:40px;top:40px;width:200px;height:40px">';
+});
+addEventListener('keydown', event => {
+  if (event.key === 'F2') report({files: document.getElementById('f').files.length});
+});
+addEventListener('load', () => report({ready: true}));
+""")
+
+# Reports any drag event of its own.
+DRAG_TARGET = page("""
+addEventListener('DOMContentLoaded', () => {
+  document.body.innerHTML = '<div style="position:fixed;inset:0;background:#efe">drop here</div>';
+});
+for (const type of ['dragenter', 'dragover', 'drop']) {
+  document.addEventListener(type, event => { event.preventDefault(); report({pageEvent: type}); });
+}
+addEventListener('load', () => report({ready: true}));
+""")

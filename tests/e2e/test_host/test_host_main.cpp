@@ -1,11 +1,13 @@
-// The product with three test options: --url URL (first address of the window), --assets DIR
-// (extra pages for the local scheme) and --label LABEL (the window's label).
+// The product with four test options: --url URL (first address of the window), --assets DIR
+// (extra pages for the local scheme), --label LABEL (the window's label) and --print-drags yes
+// (each drag-and-drop window event the host raises, as one JSON line on standard output).
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
+#include "tests/e2e/test_host/drag_printer.hpp"
 
 int main(int argc, char** argv) {
     kelto::app::RunOverrides overrides;
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (option == "--url") {
             overrides.window_url = value;
+        } else if (option == "--print-drags") {
+            overrides.on_run_event = kelto::test::print_drag_events;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {

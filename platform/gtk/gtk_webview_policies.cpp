@@ -1,0 +1,192 @@
+#include "platform/gtk/gtk_webview_policies.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "runtime/restart_backoff.hpp"
+
+namespace kelto::platform::gtk {
+namespace {
+
+constexpr const char* kPolicyStateKey = "kelto-policy-state";
+constexpr const char* kDownloadsRefusedKey = "kelto-downloads-refused";
+
+// Per web view; freed with it.
+struct PolicyState {
+    runtime::RestartBackoff backoff;
+    guint reload_source = 0;
+};
+
+bool is_attachment(WebKitURIResponse* response) {
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    if (headers == nullptr) {
+        return false;
+    }
+    const char* disposition = soup_message_headers_get_one(headers, "Content-Disposition");
+    if (disposition == nullptr) {
+        return false;
+    }
+    std::string_view value = disposition;
+    value.remove_prefix(std::min(value.find_first_not_of(" \t"), value.size()));
+    return g_ascii_strncasecmp(value.data(), "attachment", 10) == 0;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer) {
+    switch (type) {
+        case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+            // Every navigation stays in this window, to any site or scheme.
+            webkit_policy_decision_use(decision);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+            auto* response_decision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+            WebKitURIResponse* response =
+                webkit_response_policy_decision_get_response(response_decision);
+            // The engine would save what it cannot show; nothing is ever saved here.
+            if (!webkit_response_policy_decision_is_mime_type_supported(response_decision) ||
+                is_attachment(response)) {
+                webkit_policy_decision_ignore(decision);
+            } else {
+                webkit_policy_decision_use(decision);
+            }
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    // No new windows: the page's open call yields none.
+    return nullptr;
+}
+
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer) {
+    // alert, confirm and prompt show nothing (confirm answers false, prompt null); leaving a
+    // page is never held up by a question either.
+    if (webkit_script_dialog_get_dialog_type(dialog) ==
+        WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+    }
+    return TRUE;
+}
+
+std::string describe_origin(WebKitWebView* view) {
+    const char* uri = webkit_web_view_get_uri(view);
+    if (uri == nullptr) {
+        return "This page";
+    }
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    std::string origin = uri;
+    if (parsed != nullptr && g_uri_get_host(parsed) != nullptr) {
+        origin = g_uri_get_host(parsed);
+    }
+    if (parsed != nullptr) {
+        g_uri_unref(parsed);
+    }
+    return "“" + origin + "”";
+}
+
+void on_permission_answer(GtkDialog* dialog, gint response, gpointer data) {
+    auto* request = WEBKIT_PERMISSION_REQUEST(data);
+    if (response == GTK_RESPONSE_ACCEPT) {
+        webkit_permission_request_allow(request);
+    } else {
+        webkit_permission_request_deny(request);
+    }
+    g_object_unref(request);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+}
+
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+    if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+        return FALSE;  // the engine refuses the rest
+    }
+    auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+    const bool camera = webkit_user_media_permission_is_for_video_device(media);
+    const bool microphone = webkit_user_media_permission_is_for_audio_device(media);
+    const char* what = camera && microphone ? "your camera and microphone"
+                       : camera             ? "your camera"
+                                            : "your microphone";
+    const std::string question = describe_origin(view) + " wants to use " + what + ". Allow it?";
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    GtkWidget* dialog = gtk_message_dialog_new(
+        GTK_IS_WINDOW(toplevel) ? GTK_WINDOW(toplevel) : nullptr, GTK_DIALOG_DESTROY_WITH_PARENT,
+        GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s", question.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), camera ? "Camera" : "Microphone");
+    gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow",
+                           GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
+    // Answered once, whether by a button or by closing the dialog.
+    g_signal_connect(dialog, "response", G_CALLBACK(on_permission_answer), g_object_ref(request));
+    gtk_widget_show(dialog);
+    return TRUE;
+}
+
+gboolean reload_now(gpointer data) {
+    auto* view = WEBKIT_WEB_VIEW(data);
+    auto* state = static_cast<PolicyState*>(g_object_get_data(G_OBJECT(view), kPolicyStateKey));
+    state->reload_source = 0;
+    webkit_web_view_reload(view);
+    return G_SOURCE_REMOVE;
+}
+
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                               gpointer) {
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    auto* state = static_cast<PolicyState*>(g_object_get_data(G_OBJECT(view), kPolicyStateKey));
+    if (state->reload_source != 0) {
+        return;
+    }
+    // A page that crashes again and again is reloaded less and less often.
+    const auto delay = state->backoff.on_failure(runtime::RestartBackoff::Clock::now());
+    state->reload_source = g_timeout_add(static_cast<guint>(delay.count()), reload_now, view);
+}
+
+void free_state(gpointer data) {
+    auto* state = static_cast<PolicyState*>(data);
+    if (state->reload_source != 0) {
+        g_source_remove(state->reload_source);
+    }
+    delete state;
+}
+
+gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
+    webkit_download_cancel(download);
+    return TRUE;
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    // Downloads that skip the response decision (a same-origin download link) end here.
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+    webkit_download_cancel(download);
+}
+
+void refuse_downloads(WebKitWebContext* context) {
+    if (g_object_get_data(G_OBJECT(context), kDownloadsRefusedKey) != nullptr) {
+        return;
+    }
+    g_object_set_data(G_OBJECT(context), kDownloadsRefusedKey, GINT_TO_POINTER(1));
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), nullptr);
+}
+
+}  // namespace
+
+void attach_webview_policies(WebKitWebView* view) {
+    g_object_set_data_full(G_OBJECT(view), kPolicyStateKey, new PolicyState, free_state);
+    refuse_downloads(webkit_web_view_get_context(view));
+    // Without it getUserMedia does not exist and the permission dialog is never asked.
+    webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+    g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(on_script_dialog), nullptr);
+    g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                     nullptr);
+}
+
+}  // namespace kelto::platform::gtk
