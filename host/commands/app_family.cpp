@@ -7,6 +7,13 @@
 #include "host/commands/families.hpp"
 
 namespace kelto::host::commands {
+namespace {
+
+// The version of this host layer itself, apart from the application's own version: it changes
+// when what pages can ask of the host changes.
+constexpr std::string_view kShellVersion = "1.0.0";
+
+}  // namespace
 
 std::unique_ptr<CommandFamily> make_app_family(Application& app) {
     auto family =
@@ -22,7 +29,7 @@ std::unique_ptr<CommandFamily> make_app_family(Application& app) {
     family->add("name", constant(boost::json::value(context.package_info.name)));
     family->add("version", constant(boost::json::value(context.package_info.version.to_string())));
     family->add("identifier", constant(boost::json::value(context.config.identity.identifier)));
-    family->add("shell_version", constant(boost::json::value(KELTO_SHELL_VERSION)));
+    family->add("shell_version", constant(boost::json::value(kShellVersion)));
     // No package type is recorded in this build.
     family->add("bundle_type", constant(nullptr));
     family->add("supports_multiple_windows", constant(true));

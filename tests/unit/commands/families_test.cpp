@@ -196,7 +196,7 @@ TEST(AppFamily, AnswersWhoTheApplicationIs) {
                     {{"app", "name"}, R"(ok "Kelto")"},
                     {{"app", "version"}, R"(ok "26.26.0")"},
                     {{"app", "identifier", std::nullopt}, "ok \"" + identifier + "\""},
-                    {{"app", "shell_version"}, R"(ok "26.26.0")"},
+                    {{"app", "shell_version"}, R"(ok "1.0.0")"},
                     {{"app", "bundle_type"}, "ok null"},
                     {{"app", "supports_multiple_windows"}, "ok true"},
                     {{"app", "register_listener"}, "error Command register_listener not found"},
