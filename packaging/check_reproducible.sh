@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice from the committed sources, in two fresh build folders with
-# the compiler cache off, and compares the packages byte for byte; on a difference it shows the
-# members that differ. Slow: two full builds.
+# Builds the Debian package twice from the committed sources, each time in the same fresh build
+# folder with the compiler cache off, and compares the packages byte for byte; on a difference it
+# shows the members that differ. Slow: two full builds.
+# The same folder both times, because the linker's build ID is a hash over the debug information,
+# which names the build folder: two folders give two build IDs (20 bytes) and nothing else.
 # Usage: packaging/check_reproducible.sh [scratch folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,19 +14,22 @@ git archive HEAD | tar -x -C "$scratch/src"
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 export CCACHE_DISABLE=1
 for side in a b; do
-    cmake -S "$scratch/src" -B "$scratch/$side" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    rm -rf "$scratch/build"
+    cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DKELTO_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$scratch/$side" --target package -j2 >/dev/null
+    cmake --build "$scratch/build" --target package -j2 >/dev/null
+    mkdir -p "$scratch/$side"
+    mv "$scratch"/build/package/*.deb "$scratch/$side/"
 done
-debs=("$scratch"/a/package/*.deb)
+debs=("$scratch"/a/*.deb)
 name=$(basename "${debs[0]}")
-if cmp -s "$scratch/a/package/$name" "$scratch/b/package/$name"; then
-    echo "identical: $name sha256 $(sha256sum <"$scratch/a/package/$name" | cut -d' ' -f1)"
+if cmp -s "$scratch/a/$name" "$scratch/b/$name"; then
+    echo "identical: $name sha256 $(sha256sum <"$scratch/a/$name" | cut -d' ' -f1)"
     exit 0
 fi
 echo "differ: $name"
 for side in a b; do
-    dpkg-deb --raw-extract "$scratch/$side/package/$name" "$scratch/$side/unpacked"
+    dpkg-deb --raw-extract "$scratch/$side/$name" "$scratch/$side/unpacked"
 done
 diff -r "$scratch/a/unpacked" "$scratch/b/unpacked" || true
 exit 1

@@ -33,6 +33,11 @@ std::string_view relative_to_project(std::string_view file) {
         file.remove_prefix(kRoot.size());
     }
 #endif
+    // Compiler caches and packagers may compile with paths relative to a build folder inside the
+    // source tree ("../src/lib.cpp"); the report names the file from the project's root either way.
+    while (file.starts_with("../") || file.starts_with("./")) {
+        file.remove_prefix(file.find('/') + 1);
+    }
     return file;
 }
 

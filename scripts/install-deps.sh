@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the application need, and with --tests those the
-# tests need too. Idempotent: apt-get runs only when something is missing.
+# Installs the Debian packages the build and the application need, with --tests those the tests
+# need too, and with --fuzz the clang that builds the libFuzzer targets (the fuzz preset).
+# Idempotent: apt-get runs only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -10,10 +11,15 @@ packages=(
     libbrotli-dev libicu-dev zlib1g-dev
     dpkg-dev file
 )
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick python3
-        desktop-file-utils appstream lintian)
-fi
+for option in "$@"; do
+    case "$option" in
+        --tests)
+            packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
+                python3 desktop-file-utils appstream lintian) ;;
+        --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
+        *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -57,6 +57,12 @@ void run_with_overrides(const RunOverrides& overrides) {
     host::Application application(**platform, std::move(context), std::move(builder));
     // No menu is supplied, so the default one is installed before anything else runs.
     application.install_default_menu();
+    if (overrides.application_commands) {
+        application.set_application_commands(overrides.application_commands(application));
+    }
+    if (overrides.call_observer) {
+        application.bridge().set_call_observer(overrides.call_observer);
+    }
     if (auto registered = application.register_builtin_families(); !registered) {
         fail_to_run(registered.error());
     }

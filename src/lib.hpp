@@ -7,6 +7,11 @@
 
 #include "host/app/asset_source.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "host/plugins/application_commands.hpp"
+
+namespace kelto::host {
+class Application;
+}
 
 namespace kelto::app {
 
@@ -21,6 +26,11 @@ struct RunOverrides {
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;
+    // A handler for commands without the "plugin:" prefix.
+    std::function<std::unique_ptr<host::ApplicationCommands>(host::Application&)>
+        application_commands;
+    // Told the command of every bridge call whose invoke key matched.
+    std::function<void(std::string_view command)> call_observer;
     // Sees every run event after the host has handled it.
     std::function<void(const host::RunEvent&)> on_run_event;
 };

@@ -1,8 +1,13 @@
 // The floor for the end-to-end benchmarks: one window with one web view showing a page from a
 // custom scheme, and nothing else. It takes the test host's options (--url, --assets, --label)
 // so that the driver starts both the same way; --label is accepted and ignored.
+//
+// For the bridge benchmarks it also answers the least a bridge could: POSTs to the "ipc" scheme
+// are echoed (body and content type), and a string posted to the "ipc" script message handler is
+// handed back by evaluating window.__floorAnswer(<the text>), wrapped in JSON.parse when large.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <libsoup/soup.h>
 
 #include <cstdio>
 #include <cstring>
@@ -51,6 +56,79 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(stream);
 }
 
+constexpr const char* kBridgeScheme = "ipc";
+
+void finish_with(WebKitURISchemeRequest* request, GBytes* body, const char* content_type) {
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(body);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(body)));
+    g_object_unref(stream);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "access-control-allow-origin", "*");
+    soup_message_headers_append(headers, "access-control-allow-headers", "*");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    if (content_type != nullptr) {
+        webkit_uri_scheme_response_set_content_type(response, content_type);
+    }
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
+// Echoes a POST's body with its content type; answers anything else empty.
+void answer_bridge_request(WebKitURISchemeRequest* request, gpointer) {
+    const std::string_view method = webkit_uri_scheme_request_get_http_method(request);
+    GInputStream* body = webkit_uri_scheme_request_get_http_body(request);
+    if (method != "POST" || body == nullptr) {
+        if (body != nullptr) {
+            g_object_unref(body);
+        }
+        GBytes* empty = g_bytes_new(nullptr, 0);
+        finish_with(request, empty, nullptr);
+        g_bytes_unref(empty);
+        return;
+    }
+    GByteArray* bytes = g_byte_array_new();
+    guint8 chunk[65536];
+    gssize read = 0;
+    while ((read = g_input_stream_read(body, chunk, sizeof chunk, nullptr, nullptr)) > 0) {
+        g_byte_array_append(bytes, chunk, static_cast<guint>(read));
+    }
+    g_object_unref(body);
+    GBytes* echoed = g_byte_array_free_to_bytes(bytes);
+    const char* type = soup_message_headers_get_content_type(
+        webkit_uri_scheme_request_get_http_headers(request), nullptr);
+    finish_with(request, echoed, type != nullptr ? type : "application/octet-stream");
+    g_bytes_unref(echoed);
+}
+
+void answer_bridge_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                           gpointer view) {
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (!jsc_value_is_string(value)) {
+        return;
+    }
+    gchar* text = jsc_value_to_string(value);
+    const std::string_view json = text;
+    std::string script = "window.__floorAnswer(";
+    if (json.size() > 10240) {
+        script += "JSON.parse('";
+        for (const char c : json) {
+            if (c == '\\' || c == '\'') {
+                script += '\\';
+            }
+            script += c;
+        }
+        script += "')";
+    } else {
+        script += json;
+    }
+    script += ")";
+    g_free(text);
+    webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(view), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
+}
+
 WebKitWebContext* make_context(std::string* assets) {
     gchar* data_dir = g_build_filename(g_get_user_data_dir(), kDataFolder, nullptr);
     gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), kDataFolder, nullptr);
@@ -70,6 +148,10 @@ WebKitWebContext* make_context(std::string* assets) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+    webkit_web_context_register_uri_scheme(context, kBridgeScheme, answer_bridge_request, nullptr,
+                                           nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kBridgeScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kBridgeScheme);
     return context;
 }
 
@@ -99,9 +181,15 @@ int main(int argc, char** argv) {
     WebKitWebContext* context = make_context(&assets);
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_user_agent(settings, kUserAgent);
-    GtkWidget* view = GTK_WIDGET(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    GtkWidget* view =
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+                                "user-content-manager", content, nullptr));
     g_object_unref(settings);
+    g_signal_connect(content, "script-message-received::ipc", G_CALLBACK(answer_bridge_message),
+                     view);
+    webkit_user_content_manager_register_script_message_handler(content, kBridgeScheme);
+    g_object_unref(content);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Kelto floor");

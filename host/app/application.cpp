@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/bridge/bridge_protocol.hpp"
+#include "host/bridge/bridge_transports.hpp"
 #include "host/channels/channel_family.hpp"
 #include "host/events/builtin_events.hpp"
 #include "host/events/event_family.hpp"
@@ -10,6 +12,7 @@
 #include "host/scheme/local_scheme.hpp"
 #include "host/scheme/local_scheme_dispatch.hpp"
 #include "host/scheme/webview_origin.hpp"
+#include "host/scripts/page_scripts.hpp"
 #include "host/window/window_label.hpp"
 #include "host/window/window_spec.hpp"
 #include "host/window/window_url.hpp"
@@ -28,12 +31,19 @@ Application::Application(platform::Platform& platform, AppContext context, AppBu
       context_(std::move(context)),
       builder_(std::move(builder)),
       loop_(platform),
+      bridge_(builder_.invoke_key, acl::OriginClassifier::for_bundled_front_end({}),
+              context_.access_list.resolved, plugins_, nullptr),
       menu_(platform,
             {.post = [this](std::function<void()> task) { return loop_.post(std::move(task)); },
              .to_plugins = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
              .quit = [this] { post_terminate(); }}) {}
 
 Application::~Application() = default;
+
+void Application::set_application_commands(std::unique_ptr<ApplicationCommands> commands) {
+    application_commands_ = std::move(commands);
+    bridge_.set_application_commands(application_commands_.get());
+}
 
 std::expected<void, std::string> Application::register_builtin_families() {
     auto settings_for = [this](std::string_view name) -> const boost::json::value& {
@@ -128,16 +138,14 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
             on_window_event(label, event);
         });
     add_local_scheme(*record);
+    add_bridge(*record);
 
     const auto window_spec =
         make_window_spec(config, platform_.monitors(), context_.default_window_icon);
     auto webview_spec = make_webview_spec(config, url);
     webview_spec.schemes = record->webview().schemes();
-    plugins_.for_each([&](CommandFamily& family) {
-        if (auto script = family.page_script()) {
-            webview_spec.user_scripts.push_back(*std::move(script));
-        }
-    });
+    webview_spec.message_handler_name = bridge::kMessageHandlerName;
+    webview_spec.user_scripts = page_scripts(config);
 
     auto window = platform_.create_window(window_spec, webview_spec, *record, record->webview());
     if (!window) {
@@ -204,6 +212,59 @@ void Application::add_local_scheme(WindowRecord& record) {
             scheme::dispatch_local_scheme_request(std::move(request), origin, context_.assets,
                                                   context_.config.security, loop_.poster());
         });
+}
+
+void Application::add_bridge(WindowRecord& record) {
+    // The web view's label is also its window's; the caller is looked up again for every call,
+    // since a call may arrive while the window is going away.
+    auto caller_of = [this](const std::string& label) -> std::optional<bridge::Caller> {
+        if (find_window(label) == nullptr) {
+            return std::nullopt;
+        }
+        return bridge::Caller{.window_label = label, .webview_label = label};
+    };
+    record.webview().add_scheme(
+        std::string(bridge::kBridgeScheme), [this, caller_of, label = record.label()](
+                                                std::shared_ptr<platform::SchemeRequest> request) {
+            bridge::handle_scheme_request(std::move(request), caller_of(label), bridge_,
+                                          loop_.poster());
+        });
+    record.webview().set_message_handler(
+        [this, caller_of, label = record.label()](std::string text, std::string frame_url) {
+            bridge::handle_posted_message(
+                text, frame_url, caller_of(label), bridge_,
+                [this](const std::string& webview_label, std::string script) {
+                    evaluate_in_webview(webview_label, std::move(script));
+                },
+                loop_.poster());
+        });
+}
+
+std::vector<std::string> Application::page_scripts(const WindowConfig& config) {
+    scripts::PageScriptSettings settings{
+        .invoke_key = builder_.invoke_key,
+        .window_label = config.label,
+        .webview_label = config.label,
+        .pattern = {{"pattern", "brownfield"}},
+        .freeze_prototype = context_.config.security.freeze_prototype,
+        .zoom_hotkeys = config.zoom_hotkeys_enabled,
+        .plugins = {}};
+    plugins_.for_each([&](CommandFamily& family) {
+        settings.plugins.push_back(
+            {.family = std::string(family.name()), .extra = family.page_script()});
+    });
+    return scripts::page_scripts(settings);
+}
+
+std::vector<std::string> Application::webview_labels() const {
+    std::lock_guard lock(windows_mutex_);
+    std::vector<std::string> labels;
+    for (const auto& [label, record] : windows_) {
+        if (record->native() != nullptr) {
+            labels.push_back(label);
+        }
+    }
+    return labels;
 }
 
 bool Application::evaluate_in_webview(std::string_view label, std::string script) {

@@ -12,6 +12,7 @@
 #include "host/app/app_builder.hpp"
 #include "host/app/context.hpp"
 #include "host/app/resource_table.hpp"
+#include "host/bridge/bridge_dispatch.hpp"
 #include "host/channels/channel.hpp"
 #include "host/channels/channel_data_queue.hpp"
 #include "host/events/event_hub.hpp"
@@ -19,6 +20,7 @@
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/menu/application_menu.hpp"
+#include "host/plugins/application_commands.hpp"
 #include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
@@ -58,9 +60,15 @@ class Application final : public ScriptTargets {
     std::shared_ptr<channels::Channel> open_channel(std::string webview_label,
                                                     std::uint32_t callback_id);
 
-    // ScriptTargets: every window has one web view of the same label.
-    std::vector<std::string> webview_labels() const override { return window_labels(); }
+    // ScriptTargets: every window has one web view of the same label. A window that is closing
+    // has no page left to reach.
+    std::vector<std::string> webview_labels() const override;
     bool evaluate_in_webview(std::string_view label, std::string script) override;
+
+    bridge::BridgeDispatcher& bridge() { return bridge_; }
+    // The handler of commands without the "plugin:" prefix; this program installs none. Before
+    // `run` only.
+    void set_application_commands(std::unique_ptr<ApplicationCommands> commands);
 
     // Registers the built-in command families in their fixed order and sets every one up.
     std::expected<void, std::string> register_builtin_families();
@@ -96,12 +104,16 @@ class Application final : public ScriptTargets {
     void window_destroyed(const std::string& label);
     void exit_requested();
     void add_local_scheme(WindowRecord& record);
+    void add_bridge(WindowRecord& record);
+    std::vector<std::string> page_scripts(const WindowConfig& config);
 
     platform::Platform& platform_;
     AppContext context_;
     AppBuilder builder_;
     EventLoop loop_;
     PluginStore plugins_;
+    std::unique_ptr<ApplicationCommands> application_commands_;
+    bridge::BridgeDispatcher bridge_;
     ResourceTable resources_;
     RunEventCallback callback_;
     menu::ApplicationMenu menu_;

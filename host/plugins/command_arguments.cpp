@@ -129,6 +129,13 @@ std::expected<std::string, std::string> json_to_string(const boost::json::value&
     return ArgumentType<std::string>::read(value);
 }
 
+std::expected<bool, std::string> json_to_bool(const boost::json::value& value) {
+    if (!value.is_bool()) {
+        return std::unexpected(invalid_type(value, "a boolean"));
+    }
+    return value.get_bool();
+}
+
 std::expected<const boost::json::value*, std::string> CommandArguments::lookup(
     std::string_view key) const {
     const auto* json = std::get_if<boost::json::value>(&body_);

@@ -80,6 +80,7 @@ struct ArgumentType<std::vector<T>> {
 // Converters for `required_as`.
 std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value);
 std::expected<std::string, std::string> json_to_string(const boost::json::value& value);
+std::expected<bool, std::string> json_to_bool(const boost::json::value& value);
 
 class CommandArguments {
   public:

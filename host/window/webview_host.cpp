@@ -7,15 +7,13 @@ WebViewHost::WebViewHost(std::string label, std::string origin)
 
 void WebViewHost::add_scheme(std::string scheme, SchemeHandler handler) {
     // A scheme registered once keeps its first handler.
-    scheme_handlers_.try_emplace(std::move(scheme), std::move(handler));
+    if (scheme_handlers_.try_emplace(scheme, std::move(handler)).second) {
+        scheme_order_.push_back(std::move(scheme));
+    }
 }
 
 std::vector<std::string> WebViewHost::schemes() const {
-    std::vector<std::string> names;
-    for (const auto& [name, handler] : scheme_handlers_) {
-        names.push_back(name);
-    }
-    return names;
+    return scheme_order_;
 }
 
 void WebViewHost::evaluate_script(std::string script) {

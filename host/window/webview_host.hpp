@@ -43,6 +43,8 @@ class WebViewHost final : public platform::WebViewObserver {
     std::string label_;
     std::string origin_;
     std::map<std::string, SchemeHandler, std::less<>> scheme_handlers_;
+    // Names in the order they were added: the order they are registered with the engine.
+    std::vector<std::string> scheme_order_;
     MessageHandler message_handler_;
     platform::WebView* view_ = nullptr;
 

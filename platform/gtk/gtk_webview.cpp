@@ -13,18 +13,29 @@ namespace {
 
 constexpr const char* kHostKey = "kelto-webview";
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed(WebKitWebView* engine_view, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_COMMITTED) {
-        static_cast<GtkWebView*>(data)->observer().on_load_committed();
+        auto* view = static_cast<GtkWebView*>(data);
+        const gchar* uri = webkit_web_view_get_uri(engine_view);
+        view->set_committed_url(uri != nullptr ? uri : "");
+        view->observer().on_load_committed();
     }
 }
 
-void on_script_message(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+// The 4.1 API hands the message over as a JavaScript result; only strings are messages.
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* view = static_cast<GtkWebView*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (value == nullptr || !jsc_value_is_string(value)) {
+        return;
+    }
     gchar* text = jsc_value_to_string(value);
-    // Page scripts run in the main frame only, so the sender is the main frame's document.
-    view->observer().on_script_message(text != nullptr ? text : "", view->url());
+    std::string message = text != nullptr ? text : "";
     g_free(text);
+    // The signal does not name the posting frame. Page scripts run in the main frame only, so
+    // the main frame's committed document stands for the sender; a sub-frame that posts by hand
+    // cannot present the invoke key, which lives only in the main frame's scripts.
+    view->observer().on_script_message(std::move(message), view->committed_url());
 }
 
 WebKitSettings* make_settings(const WebViewSpec& spec) {

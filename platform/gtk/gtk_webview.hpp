@@ -1,6 +1,8 @@
 #pragma once
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 #include "platform/platform.hpp"
 
 namespace kelto::platform::gtk {
@@ -19,6 +21,9 @@ class GtkWebView final : public WebView {
 
     GtkWidget* widget() const { return GTK_WIDGET(view_); }
     WebViewObserver& observer() { return observer_; }
+    // The address of the main frame's current document (not of a load still in progress).
+    const std::string& committed_url() const { return committed_url_; }
+    void set_committed_url(std::string url) { committed_url_ = std::move(url); }
 
     void evaluate_script(std::string_view script) override;
     void load_url(std::string_view url) override;
@@ -27,6 +32,7 @@ class GtkWebView final : public WebView {
   private:
     WebKitWebView* view_ = nullptr;
     WebViewObserver& observer_;
+    std::string committed_url_;
 };
 
 }  // namespace kelto::platform::gtk

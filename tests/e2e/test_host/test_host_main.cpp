@@ -1,16 +1,23 @@
-// The product with four test options: --url URL (first address of the window), --assets DIR
-// (extra pages for the local scheme), --label LABEL (the window's label) and --print-drags yes
-// (each drag-and-drop window event the host raises, as one JSON line on standard output).
+// The product with test options: --url URL (first address of the window), --assets DIR (extra
+// pages for the local scheme), --label LABEL (the window's label), --print-drags yes (each
+// drag-and-drop window event the host raises, as one JSON line on standard output) and
+// --call-log FILE (one line per bridge call whose invoke key matched: the command). It also knows
+// the application commands "echo" and "stream".
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/test_host_commands.hpp"
 
 int main(int argc, char** argv) {
     kelto::app::RunOverrides overrides;
+    overrides.application_commands = [](kelto::host::Application& app) {
+        return std::make_unique<kelto::test::TestHostCommands>(app);
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) {
@@ -28,6 +35,19 @@ int main(int argc, char** argv) {
             overrides.wrap_assets = [dir = std::string(value)](auto embedded) {
                 return std::make_shared<kelto::test::DirectoryOverlayAssets>(dir,
                                                                              std::move(embedded));
+            };
+        } else if (option == "--call-log") {
+            std::FILE* log = std::fopen(value, "a");
+            if (log == nullptr) {
+                std::fprintf(stderr, "kelto_test_host: cannot open %s\n", value);
+                return 2;
+            }
+            // Left open for the life of the process; lines go out as they are written.
+            overrides.call_observer = [log](std::string_view command) {
+                static std::mutex mutex;
+                std::lock_guard lock(mutex);
+                std::fprintf(log, "%.*s\n", static_cast<int>(command.size()), command.data());
+                std::fflush(log);
             };
         } else {
             std::fprintf(stderr, "kelto_test_host: unknown option %s\n", argv[i - 1]);

@@ -36,22 +36,26 @@ class ApplicationEventsTest : public ::testing::Test {
     test::FakeWindow& main() { return *platform.windows.at(0); }
     std::vector<std::string>& evaluated() { return main().view.evaluated; }
 
-    std::string event_command(const std::string& command, std::string_view payload) {
+    std::string event_command(const std::string& command, std::string_view payload,
+                              const std::string& webview = "main") {
         auto answer = test::capture_answer();
         EXPECT_TRUE(app->plugins().with_family("event", [&](CommandFamily& family) {
             family.invoke(Invocation{.command = command,
                                      .body = boost::json::parse(payload),
                                      .headers = {},
-                                     .window_label = "main",
-                                     .webview_label = "main",
+                                     .window_label = webview,
+                                     .webview_label = webview,
                                      .origin = {},
                                      .responder = answer.responder});
         }));
         return test::describe_outcome(*answer.outcome);
     }
-    std::string listen(std::string_view event, std::string_view target) {
-        return event_command("listen", R"({"event":")" + std::string(event) + R"(","target":)" +
-                                           std::string(target) + R"(,"handler":9})");
+    std::string listen(std::string_view event, std::string_view target,
+                       const std::string& webview = "main") {
+        return event_command("listen",
+                             R"({"event":")" + std::string(event) + R"(","target":)" +
+                                 std::string(target) + R"(,"handler":9})",
+                             webview);
     }
     // Whether the last script evaluated in the main page delivers `event` with that text.
     bool last_delivery_is(std::string_view text) {
@@ -138,6 +142,26 @@ TEST_F(ApplicationEventsTest, CreatedWindowsAreAnnouncedToEveryListener) {
         EXPECT_NE(evaluated().back().find(
                       R"(({event: 'shell://webview-created', payload: {"label":"second"}}, [1]))"),
                   std::string::npos);
+    });
+}
+
+TEST_F(ApplicationEventsTest, OtherWindowsHearThatAWindowIsDestroyed) {
+    run([&] {
+        WindowConfig second;
+        second.label = "second";
+        ASSERT_TRUE(app->create_window(second));
+        auto& second_window = *platform.windows.at(1);
+        second_window.webview_observer.on_load_committed();
+        // The closing window's own page is gone; it does not stop the delivery to the other.
+        EXPECT_EQ(listen("shell://destroyed", R"({"kind":"Window","label":"main"})"), "ok:0");
+        EXPECT_EQ(listen("shell://destroyed", R"({"kind":"Window","label":"main"})", "second"),
+                  "ok:1");
+        main().window_observer.on_window_event(platform::window_event::CloseRequested{});
+        ASSERT_FALSE(second_window.view.evaluated.empty());
+        EXPECT_NE(second_window.view.evaluated.back().find(
+                      "({event: 'shell://destroyed', payload: null}, [1])"),
+                  std::string::npos)
+            << second_window.view.evaluated.back();
     });
 }
 

@@ -86,7 +86,9 @@ TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
     EXPECT_EQ(window.icon->rgba().size(), 4096u);
     EXPECT_EQ(webview.url, std::string(app::app_constants().window_url));
     EXPECT_EQ(webview.user_agent, std::string(app::app_constants().user_agent));
-    EXPECT_EQ(webview.schemes, std::vector<std::string>{"shell"});
+    // The bridge scheme comes right after the local content scheme; page scripts post to "ipc".
+    EXPECT_EQ(webview.schemes, (std::vector<std::string>{"shell", "ipc"}));
+    EXPECT_EQ(webview.message_handler_name, "ipc");
     EXPECT_TRUE(std::holds_alternative<platform::data_store::Default>(webview.data_store));
     // Terminating raises neither a close request nor an exit request.
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"ready", "exit"}));

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Event and channel benchmarks in the real engine: the test host (page events and channels
+through the bridge) against a floor (kelto_events_floor: the same deliveries by bare script
+evaluation and a bare custom-scheme fetch), run alternately in one X display, each run with a
+fresh profile. Prints medians and product/floor ratios and writes them, with every run's raw
+figures, as JSON.
+
+What is measured, per run, by the page with performance.now() (1 ms resolution in WebKit, so
+every figure is a batch's time divided by its size):
+  call          one call and its answer with nothing delivered: the product's "echo" through the
+                bridge, the floor's fetch of shell://localhost/ping; what an emission costs beyond
+                it is the delivery.
+  fan-out L     one emission of an event to L listeners (L = 1, 10, 100) of the page: from the
+                emit call until the last listener has run. The product emits with
+                "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
+                evaluates the same delivery script with the same ids.
+  page dispatch the page's own share of an emission to 100 listeners: the dispatch function
+                called directly (no host), with the listener registry each side built; the
+                product's registry is made by the host's listen scripts.
+  small         channel messages of 16 bytes of JSON, sent inline: time per message from the call
+                that starts a stream of N messages to the end message.
+  large         1 MiB raw channel messages through the queue: the host parks each body and the
+                page fetches it (product: plugin:__SHELL_CHANNEL__|fetch through the bridge;
+                floor: a bare fetch of shell://localhost/data); time per MiB from the call to the
+                last message.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, HERE)
+
+sys.dont_write_bytecode = True
+import harness  # noqa: E402
+from run_e2e_bench import ClientListSpy, next_report  # noqa: E402
+
+PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>events bench</title><script>
+const run = new URLSearchParams(location.search).get('run');
+const config = __CONFIG__;
+function report(kind, value) {
+  return fetch('__REPORT__', {method: 'POST', mode: 'no-cors',
+                              body: JSON.stringify(Object.assign({kind, run}, value))});
+}
+const shell = !!(window.__SHELL_INTERNALS__ && window.__SHELL_INTERNALS__.invoke);
+if (!shell) {
+  // The floor has no page scripts: the least of them that the deliveries use.
+  const callbacks = new Map();
+  window.__SHELL_INTERNALS__ = {
+    transformCallback(callback, once = false) {
+      const id = crypto.getRandomValues(new Uint32Array(1))[0];
+      callbacks.set(id, (data) => { if (once) callbacks.delete(id); return callback && callback(data); });
+      return id;
+    },
+    runCallback(id, data) { const callback = callbacks.get(id); if (callback) callback(data); },
+  };
+  window['__internal_unstable_listeners_function_id__'] = (eventData, ids) => {
+    const registry = window['__internal_unstable_listeners_object_id__'];
+    const listeners = (registry && registry[eventData.event]) || [];
+    for (const id of ids) {
+      const listener = listeners[id];
+      if (listener) {
+        eventData.id = id;
+        window.__SHELL_INTERNALS__.runCallback(listener.handlerId, eventData);
+      }
+    }
+  };
+}
+const I = window.__SHELL_INTERNALS__;
+let floorIds = 0;
+async function listen(event, handler) {
+  const handlerId = I.transformCallback(handler);
+  if (shell) {
+    return I.invoke('plugin:event|listen', {event, target: {kind: 'Any'}, handler: handlerId});
+  }
+  const id = floorIds++;
+  const registry = window['__internal_unstable_listeners_object_id__'] ||
+    (window['__internal_unstable_listeners_object_id__'] = Object.create(null));
+  (registry[event] = registry[event] || Object.create(null))[id] = {target: {kind: 'Any'}, handlerId};
+  return id;
+}
+function emit(event, ids) {
+  return shell ? I.invoke('plugin:event|emit', {event})
+               : fetch(`shell://localhost/emit?event=${event}&ids=${ids.join(',')}`);
+}
+function stream(count, size, raw) {
+  return new Promise((resolve, reject) => {
+    let arrived = 0, end = false;
+    const channel = I.transformCallback((message) => {
+      if (message.end) end = true; else arrived++;
+      if (end && arrived === count) resolve();
+    });
+    const started = shell
+      ? I.invoke('stream', {channel: '__CHANNEL__:' + channel, count, size, raw})
+      : fetch(`shell://localhost/stream?channel=${channel}&count=${count}&size=${size}&raw=${raw ? 1 : 0}`);
+    started.catch(reject);
+  });
+}
+async function timed(times, step) {
+  const start = performance.now();
+  for (let i = 0; i < times; i++) await step();
+  return (performance.now() - start) / times;
+}
+addEventListener('load', async () => {
+  try {
+    const result = {shell};
+    const call = () => shell ? I.invoke('echo', {}) : fetch('shell://localhost/ping');
+    await timed(config.warmups, call);
+    result.call = [];
+    for (let b = 0; b < config.batches; b++) result.call.push(await timed(config.emissions, call));
+    for (const fan of config.fanouts) {
+      const event = 'fan' + fan;
+      let heard = 0, done = null;
+      const ids = [];
+      for (let i = 0; i < fan; i++) {
+        ids.push(await listen(event, () => { if (++heard === fan) done(); }));
+      }
+      const once = () => new Promise((resolve) => { heard = 0; done = resolve; emit(event, ids); });
+      await timed(config.warmups, once);
+      const batches = [];
+      for (let b = 0; b < config.batches; b++) batches.push(await timed(config.emissions, once));
+      result['fanout' + fan] = batches;
+      if (fan === 100) {
+        const dispatch = window['__internal_unstable_listeners_function_id__'];
+        const direct = () => new Promise((resolve) => {
+          heard = 0; done = resolve; dispatch({event, payload: null}, ids);
+        });
+        result.dispatch100 = [];
+        for (let b = 0; b < config.batches; b++) {
+          result.dispatch100.push(await timed(config.emissions * 10, direct));
+        }
+      }
+    }
+    await stream(config.small, 16, false);
+    result.small = [];
+    for (let b = 0; b < config.batches; b++) {
+      result.small.push(await timed(1, () => stream(config.small, 16, false)) / config.small);
+    }
+    await stream(2, config.largeSize, true);
+    result.large = [];
+    for (let b = 0; b < config.batches; b++) {
+      result.large.push(await timed(1, () => stream(config.large, config.largeSize, true)) /
+                        (config.large * config.largeSize / 1048576));
+    }
+    report('done', result);
+  } catch (error) {
+    report('done', {error: String(error)});
+  }
+});
+</script></head><body><p>Events benchmark page.</p></body></html>
+"""
+
+
+def metrics(config):
+    rows = [("call", "call and answer, no delivery", "ms/call")]
+    rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
+            for fan in config["fanouts"]]
+    rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))
+    rows.append(("small", f"channel, {config['small']} x 16 B inline", "ms/message"))
+    rows.append(("large", f"channel, {config['large']} x 1 MiB queued", "ms/MiB"))
+    return rows
+
+
+def one_run(name, binary, token, display, service, spy, assets, timeout):
+    profile = harness.Profile()
+    env = dict(display.env)
+    env.update(profile.env)
+    result = {"subject": name, "run": token}
+    process = None
+    try:
+        spy.drain()
+        process = subprocess.Popen(
+            [binary, "--url", f"shell://localhost/bench.html?run={token}", "--assets", assets],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, window = spy.wait_for_new_window(set(), timeout)
+        done = next_report(service, token, "done", timeout)
+        if "error" in done:
+            raise RuntimeError(f"page failed: {done['error']}")
+        if done["shell"] != (name == "product"):
+            raise RuntimeError("the page ran on the wrong path")
+        for key, values in done.items():
+            if isinstance(values, list):
+                result[key] = statistics.median(values)
+                result[key + "_batches"] = values
+        display.run(["wmctrl", "-i", "-c", hex(window)])
+        process.wait(timeout)
+        spy.wait_until_empty(5)
+    except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
+        result["error"] = str(error)
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait(10)
+            spy.wait_until_empty(5)
+        profile.close()
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--batches", type=int, default=5, help="batches per workload per run")
+    parser.add_argument("--emissions", type=int, default=100, help="emissions per batch")
+    parser.add_argument("--small", type=int, default=2000, help="small messages per batch")
+    parser.add_argument("--large", type=int, default=16, help="1 MiB messages per batch")
+    parser.add_argument("--timeout", type=float, default=120)
+    parser.add_argument("--output")
+    args = parser.parse_args()
+
+    build = os.path.abspath(args.build)
+    subjects = {
+        "product": os.path.join(build, "tests", "e2e", "kelto_test_host"),
+        "floor": os.path.join(build, "bench", "floor", "kelto_events_floor"),
+    }
+    for name, binary in subjects.items():
+        if not os.access(binary, os.X_OK):
+            sys.exit(f"run_events_bench: no {name} executable at {binary}")
+    config = {"fanouts": [1, 10, 100], "warmups": 20, "batches": args.batches,
+              "emissions": args.emissions, "small": args.small, "large": args.large,
+              "largeSize": 1 << 20}
+    rows = metrics(config)
+    output = args.output or os.path.join(build, "events-bench.json")
+
+    display = harness.Display()
+    service = harness.ServiceStandIn()
+    spy = ClientListSpy(display)
+    assets = tempfile.mkdtemp(prefix="kelto-events-bench-")
+    with open(os.path.join(assets, "bench.html"), "w") as out:
+        out.write(PAGE.replace("__REPORT__", service.url("/report"))
+                  .replace("__CONFIG__", json.dumps(config)))
+    load_before = os.getloadavg()
+    runs = []
+    try:
+        spy.wait_until_empty(5)
+        for index in range(args.rounds):
+            order = ["product", "floor"] if index % 2 == 0 else ["floor", "product"]
+            for name in order:
+                result = one_run(name, subjects[name], f"{index}-{name}", display, service, spy,
+                                 assets, args.timeout)
+                runs.append(result)
+                status = result.get("error") or ", ".join(
+                    f"{key} {result[key]:.3f}" for key, _, _ in rows if key in result)
+                print(f"round {index + 1}/{args.rounds} {name:8} {status}", flush=True)
+    finally:
+        spy.close()
+        service.close()
+        display.close()
+        shutil.rmtree(assets, ignore_errors=True)
+
+    summary = {}
+    print(f"\nEvents and channels: medians of {args.rounds} rounds\n")
+    print(f"{'workload':34} {'unit':12} {'product':>9} {'floor':>9} {'ratio':>6}")
+    for key, label, unit in rows:
+        medians = {}
+        for subject in ("product", "floor"):
+            values = [r[key] for r in runs if r["subject"] == subject and key in r]
+            medians[subject] = statistics.median(values) if values else None
+        product, floor = medians["product"], medians["floor"]
+        ratio = product / floor if product is not None and floor else None
+        summary[key] = {"label": label, "unit": unit, **medians, "ratio": ratio}
+        cells = [f"{v:9.4f}" if v is not None else f"{'-':>9}" for v in (product, floor)]
+        print(f"{label:34} {unit:12} {cells[0]} {cells[1]} "
+              f"{ratio:6.2f}" if ratio is not None else f"{label:34} {unit:12} -")
+    failures = [r for r in runs if "error" in r]
+    if failures:
+        print(f"\n{len(failures)} run(s) failed: " +
+              "; ".join(f"{r['run']}: {r['error']}" for r in failures))
+    with open(output, "w") as out:
+        json.dump({"subjects": subjects, "config": config, "rounds": args.rounds,
+                   "cpus": os.cpu_count(), "load_average_before": load_before,
+                   "load_average_after": os.getloadavg(), "summary": summary, "runs": runs},
+                  out, indent=2)
+    print(f"\nwritten to {output}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,29 @@
+#pragma once
+// The two ways a call reaches the host: a request of the bridge scheme, answered with an HTTP
+// response, and a posted message, answered by evaluating script in the page. Both are entered
+// on the main thread; their answers may come from any thread.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/bridge/bridge_dispatch.hpp"
+#include "host/lifecycle/event_loop.hpp"
+#include "platform/platform.hpp"
+
+namespace kelto::host::bridge {
+
+// Runs a script in the page of a web view by label, on the main thread; dropped when the web
+// view is gone.
+using ScriptRunner = std::function<void(const std::string& webview_label, std::string script)>;
+
+// `caller` is empty when the web view the request belongs to is gone.
+void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
+                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
+                           TaskPoster main_thread);
+
+void handle_posted_message(const std::string& text, const std::string& frame_url,
+                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
+                           ScriptRunner run_script, TaskPoster main_thread);
+
+}  // namespace kelto::host::bridge

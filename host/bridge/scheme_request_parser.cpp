@@ -1,0 +1,139 @@
+#include "host/bridge/scheme_request_parser.hpp"
+
+#include <boost/json/parse.hpp>
+
+#include "host/bridge/bridge_protocol.hpp"
+#include "host/bridge/header_values.hpp"
+#include "runtime/ascii.hpp"
+#include "runtime/percent.hpp"
+#include "runtime/utf8.hpp"
+
+namespace kelto::host::bridge {
+namespace {
+
+using Fault = std::unexpected<std::string>;
+
+// `unsupported` is refused only after the headers, when the body's turn comes.
+enum class BodyType { json, bytes, unsupported };
+
+// The content type, or the fault text. A value that cannot be read as text counts as absent.
+std::expected<BodyType, std::string> read_content_type(const runtime::HttpHeaders& headers,
+                                                       std::string& written) {
+    const auto value = find_header(headers, "Content-Type");
+    if (!value || !is_visible_ascii(*value)) {
+        written = kBytesType;
+        return BodyType::bytes;
+    }
+    if (!parses_as_mime_type(*value)) {
+        return Fault("unknown content type");
+    }
+    written = *value;
+    const auto lowered = runtime::to_lower_ascii(*value);
+    if (lowered == kBytesType) {
+        return BodyType::bytes;
+    }
+    if (lowered == kJsonType) {
+        return BodyType::json;
+    }
+    return BodyType::unsupported;
+}
+
+// A required header that must be readable as text.
+std::expected<std::string_view, std::string> required_text(const runtime::HttpHeaders& headers,
+                                                           std::string_view name,
+                                                           std::string_view missing,
+                                                           std::string_view not_text) {
+    const auto value = find_header(headers, name);
+    if (!value) {
+        return Fault(std::string(missing));
+    }
+    if (!is_visible_ascii(*value)) {
+        return Fault(std::string(not_text));
+    }
+    return *value;
+}
+
+std::expected<std::uint32_t, std::string> callback_id(const runtime::HttpHeaders& headers,
+                                                      std::string_view name,
+                                                      std::string_view which) {
+    const std::string missing = "missing " + std::string(name) + " header";
+    const std::string prefix = "Shell " + std::string(which) + " header value must be a ";
+    auto text = required_text(headers, name, missing, prefix + "string");
+    if (!text) {
+        return Fault(std::move(text.error()));
+    }
+    const auto id = parse_decimal_u32(*text);
+    if (!id) {
+        return Fault(prefix + "numeric string");
+    }
+    return *id;
+}
+
+}  // namespace
+
+std::expected<InvocationRequest, std::string> parse_scheme_request(
+    std::string_view path, runtime::HttpHeaders headers,
+    const std::function<std::vector<std::uint8_t>()>& read_body) {
+    InvocationRequest request;
+    if (path.starts_with('/')) {
+        path.remove_prefix(1);
+    }
+    request.command = runtime::utf8_lossy(runtime::percent_decode(path));
+
+    std::string content_type;
+    const auto body_type = read_content_type(headers, content_type);
+    if (!body_type) {
+        return Fault(body_type.error());
+    }
+
+    auto key = required_text(headers, kInvokeKeyHeader, "missing Shell-Invoke-Key header",
+                             "Shell invoke key header value must be a string");
+    if (!key) {
+        return Fault(std::move(key.error()));
+    }
+    request.invoke_key = *key;
+
+    auto origin = required_text(headers, "Origin", "missing Origin header",
+                                "Origin header value must be a string");
+    if (!origin) {
+        return Fault(std::move(origin.error()));
+    }
+    auto origin_url = runtime::Url::parse(*origin);
+    if (!origin_url) {
+        return Fault("Origin header is not a valid URL");
+    }
+    request.origin = std::move(*origin_url);
+
+    auto callback = callback_id(headers, kCallbackHeader, "callback");
+    if (!callback) {
+        return Fault(std::move(callback.error()));
+    }
+    request.callback = *callback;
+    auto error = callback_id(headers, kErrorHeader, "error");
+    if (!error) {
+        return Fault(std::move(error.error()));
+    }
+    request.error = *error;
+
+    if (*body_type == BodyType::unsupported) {
+        return Fault("content type " + content_type + " is not implemented");
+    }
+    auto body = read_body();
+    if (*body_type == BodyType::bytes) {
+        request.body = std::move(body);
+    } else if (body.empty()) {
+        request.body = boost::json::value(boost::json::object());
+    } else {
+        boost::system::error_code code;
+        auto value = boost::json::parse(
+            std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), code);
+        if (code) {
+            return Fault(code.message());
+        }
+        request.body = std::move(value);
+    }
+    request.headers = std::move(headers);
+    return request;
+}
+
+}  // namespace kelto::host::bridge

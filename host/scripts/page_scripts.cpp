@@ -1,0 +1,109 @@
+#include "host/scripts/page_scripts.hpp"
+
+#include <stdexcept>
+
+#include <boost/json/serialize.hpp>
+
+#include "host/bridge/bridge_protocol.hpp"
+#include "host/scripts/embedded_scripts.hpp"
+
+namespace kelto::host::scripts {
+namespace {
+
+constexpr std::string_view kTemplateOpen = "__TEMPLATE_";
+constexpr std::string_view kTemplateClose = "__";
+
+using Values = std::vector<std::pair<std::string, boost::json::value>>;
+
+std::string script(std::string_view file_name, const Values& values = {}) {
+    const auto text = embedded_script(file_name);
+    if (!text) {
+        throw std::logic_error("no embedded page script " + std::string(file_name));
+    }
+    return fill_template(*text, values);
+}
+
+std::optional<std::string> builtin_plugin_script(std::string_view family) {
+    if (family == "path") {
+        return script("path_plugin.js", {{"path_separator", "/"}, {"path_delimiter", ":"}});
+    }
+    if (family == "event") {
+        return script("event_plugin.js");
+    }
+    if (family == "window") {
+        return script("window_plugin.js");
+    }
+    if (family == "webview") {
+        return script("webview_plugin.js");
+    }
+    return std::nullopt;
+}
+
+// One function expression, run at once.
+std::string core_bundle(const PageScriptSettings& settings) {
+    std::string bundle = "(function () {\n";
+    if (settings.freeze_prototype) {
+        bundle += script("freeze_prototype.js");
+    }
+    bundle += script("pattern.js", {{"pattern", settings.pattern}});
+    bundle += script("ipc_pattern.js");
+    bundle += script("core.js");
+    bundle += script("event_dispatch.js");
+    bundle += "})();\n";
+    return bundle;
+}
+
+}  // namespace
+
+std::string fill_template(std::string_view text, const Values& values) {
+    std::string filled;
+    filled.reserve(text.size());
+    while (true) {
+        const auto open = text.find(kTemplateOpen);
+        if (open == std::string_view::npos) {
+            filled += text;
+            return filled;
+        }
+        const auto name_start = open + kTemplateOpen.size();
+        const auto close = text.find(kTemplateClose, name_start);
+        if (close == std::string_view::npos) {
+            throw std::logic_error("unterminated template name in a page script");
+        }
+        const auto name = text.substr(name_start, close - name_start);
+        const auto value =
+            std::ranges::find_if(values, [&](const auto& entry) { return entry.first == name; });
+        if (value == values.end()) {
+            throw std::logic_error("no value for template name " + std::string(name));
+        }
+        filled += text.substr(0, open);
+        filled += boost::json::serialize(value->second);
+        text.remove_prefix(close + kTemplateClose.size());
+    }
+}
+
+std::vector<std::string> page_scripts(const PageScriptSettings& settings) {
+    std::vector<std::string> scripts;
+    scripts.push_back(script("ipc_channel.js",
+                             {{"handler_name", boost::json::string(bridge::kMessageHandlerName)}}));
+    scripts.push_back(script("bridge_root.js"));
+    scripts.push_back(
+        script("invoke.js", {{"invoke_key", boost::json::string(settings.invoke_key)}}));
+    scripts.push_back(
+        script("metadata.js", {{"window_label", boost::json::string(settings.window_label)},
+                               {"webview_label", boost::json::string(settings.webview_label)}}));
+    scripts.push_back(core_bundle(settings));
+    for (const auto& plugin : settings.plugins) {
+        if (auto builtin = builtin_plugin_script(plugin.family)) {
+            scripts.push_back(*std::move(builtin));
+        }
+        if (plugin.extra) {
+            scripts.push_back(*plugin.extra);
+        }
+    }
+    if (settings.zoom_hotkeys) {
+        scripts.push_back(script("zoom_hotkeys.js"));
+    }
+    return scripts;
+}
+
+}  // namespace kelto::host::scripts

@@ -1,0 +1,1 @@
+window.print = () => window.__SHELL_INTERNALS__.invoke('plugin:webview|print');

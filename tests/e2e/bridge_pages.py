@@ -1,0 +1,247 @@
+"""Pages that drive the page bridge from inside the engine and report what they saw. Local pages
+are served by the local scheme from a test folder; they learn the report server's port from their
+query ("?port=N")."""
+
+# Reports to the loopback server whatever origin the page has.
+REPORT = """
+const reportPort = new URLSearchParams(location.search).get('port') || location.port;
+function report(value) {
+  return fetch(`http://127.0.0.1:${reportPort}/report`,
+               {method: 'POST', body: JSON.stringify(value)}).catch(() => {});
+}
+async function settle(promise) {
+  try { return {ok: await promise}; } catch (error) { return {error}; }
+}
+function bytesOf(buffer) { return Array.from(new Uint8Array(buffer)); }
+"""
+
+
+def page(script, head=""):
+    return (f"<!doctype html><meta charset=utf-8>{head}<title>bridge</title>"
+            f"<script>{REPORT}</script><script>{script}</script>")
+
+
+# The page learns its own invoke key the way any main-frame script could: by looking at the
+# headers of the transport's first fetch. Raw fetches then carry it.
+CAPTURE_KEY = """
+let capturedKey = null;
+const engineFetch = window.fetch;
+window.fetch = (url, init) => {
+  if (String(url).startsWith('ipc:') && init && init.headers instanceof Headers) {
+    capturedKey = capturedKey || init.headers.get('Shell-Invoke-Key');
+  }
+  return engineFetch(url, init);
+};
+async function raw({method = 'POST', path = 'echo', headers = {}, body} = {}) {
+  try {
+    const response = await engineFetch('ipc://localhost/' + path, {method, headers, body});
+    const type = response.headers.get('content-type');
+    const text = type === 'application/octet-stream'
+      ? bytesOf(await response.arrayBuffer()) : await response.text();
+    return {status: response.status, shellResponse: response.headers.get('Shell-Response'),
+            type, body: text};
+  } catch (error) {
+    return {error: String(error)};
+  }
+}
+function callHeaders(overrides) {
+  const headers = {'Content-Type': 'application/json', 'Shell-Callback': '1',
+                   'Shell-Error': '2', 'Shell-Invoke-Key': capturedKey};
+  for (const [name, value] of Object.entries(overrides)) {
+    if (value === undefined) delete headers[name]; else headers[name] = value;
+  }
+  return headers;
+}
+"""
+
+LOCAL = page(CAPTURE_KEY + """
+const I = window.__SHELL_INTERNALS__;
+(async () => {
+  const results = {};
+  results.json = await settle(I.invoke('echo', {text: 'héllo', list: [1, 2.5, null], nested: {a: true}}));
+  results.defaultPayload = await settle(I.invoke('echo'));
+  results.arrayBuffer = await settle(I.invoke('echo', new Uint8Array([0, 1, 254, 255]).buffer)
+    .then(bytesOf));
+  results.typedArray = await settle(I.invoke('echo', new Uint16Array([1, 65535]))
+    .then(bytesOf));
+  results.map = await settle(I.invoke('echo', {m: new Map([['k', 1]]), u: new Uint8Array([7, 8])}));
+  for (const command of ['plugin:window|set_title', 'plugin:tray|new', 'plugin:app', 'nope']) {
+    results[command] = await settle(I.invoke(command, {title: 'x'}));
+  }
+  results.print = await settle(window.print());
+  results.metadata = I.metadata;
+  results.convert = I.convertFileSrc('a b/c', 'ipc');
+  results.convertDefault = I.convertFileSrc('x');
+  results.pattern = I.__SHELL_PATTERN__;
+  results.isShell = window.isShell;
+  results.attributes = {};
+  for (const [object, names] of [[window, ['ipc', 'isShell', '__SHELL_INTERNALS__',
+                                           '__SHELL_EVENT_PLUGIN_INTERNALS__',
+                                           '__internal_unstable_listeners_function_id__']],
+                                 [I, ['postMessage', 'metadata', '__SHELL_PATTERN__', 'ipc',
+                                      'convertFileSrc', 'transformCallback', 'unregisterCallback',
+                                      'runCallback', 'callbacks', 'invoke']]]) {
+    for (const name of names) {
+      const d = Object.getOwnPropertyDescriptor(object, name);
+      results.attributes[name] = d ? [d.writable, d.enumerable, d.configurable] : null;
+    }
+  }
+  results.frozen = [Object.isFrozen(window.ipc), Object.isFrozen(I.ipc),
+                    Object.isFrozen(I.__SHELL_PATTERN__)];
+  results.pathPlugin = I.plugins.path;
+  const frame = document.createElement('iframe');
+  await new Promise((resolve) => {
+    frame.addEventListener('load', resolve, {once: true});
+    frame.src = 'frame.html';
+    document.documentElement.appendChild(frame);
+  });
+  results.frameInternals = typeof frame.contentWindow.__SHELL_INTERNALS__;
+  results.frameIsShell = typeof frame.contentWindow.isShell;
+
+  // Raw requests, with the key the transport used.
+  const r = {};
+  r.emptyJson = await raw({headers: callHeaders({})});
+  r.plusSeven = await raw({headers: callHeaders({'Shell-Callback': '+7'}), body: '[1]'});
+  r.minusSeven = await raw({headers: callHeaders({'Shell-Callback': '-7'}), body: '{}'});
+  r.overflow = await raw({headers: callHeaders({'Shell-Error': '4294967296'}), body: '{}'});
+  r.charset = await raw({headers: callHeaders({'Content-Type': 'application/json; charset=utf-8'}),
+                         body: '{}'});
+  r.highByte = await raw({headers: callHeaders({'Content-Type': 'application/json\\u00e9'}),
+                          body: '{"not": "json"'});
+  r.badJson = await raw({headers: callHeaders({}), body: '{"a":'});
+  r.noKey = await raw({headers: callHeaders({'Shell-Invoke-Key': undefined}), body: '{}'});
+  r.get = await raw({method: 'GET', headers: {}});
+  r.options = await raw({method: 'OPTIONS', headers: {}});
+  r.plainCommand = await raw({path: 'plugin%3Awindow%7Cset_title', headers: callHeaders({}),
+                              body: '{}'});
+  // A forged key: the call is dropped, so the fetch never settles.
+  let forgedSettled = false;
+  raw({headers: callHeaders({'Shell-Invoke-Key': 'AAAAAAAAAAAAAAAAAAAA'}), body: '{}'})
+    .then(() => { forgedSettled = true; });
+  r.after = await raw({headers: callHeaders({}), body: '"after"'});
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  r.forgedSettled = forgedSettled;
+  // An opaque origin ("null"): a sandboxed frame sends the request with the key it is given.
+  r.nullOrigin = await new Promise((resolve) => {
+    addEventListener('message', (event) => resolve(event.data), {once: true});
+    const sandboxed = document.createElement('iframe');
+    sandboxed.sandbox = 'allow-scripts';
+    sandboxed.srcdoc = `<script>addEventListener('message', async (event) => {
+      try {
+        const response = await fetch('ipc://localhost/echo', {method: 'POST', body: '{}',
+          headers: event.data});
+        parent.postMessage({status: response.status, body: await response.text()}, '*');
+      } catch (error) { parent.postMessage({error: String(error)}, '*'); }
+    });<\\/script>`;
+    sandboxed.onload = () => sandboxed.contentWindow.postMessage(callHeaders({}), '*');
+    document.body.appendChild(sandboxed);
+  });
+  results.raw = r;
+  results.key = capturedKey;
+  await report(results);
+  location.href = 'csp.html?port=' + reportPort;
+})();
+""", head="")
+
+FRAME = "<!doctype html><title>frame</title><p>frame</p>"
+
+# A policy that blocks the bridge scheme: calls fall back to post-message for good.
+CSP = page("""
+const I = window.__SHELL_INTERNALS__;
+let violations = 0;
+document.addEventListener('securitypolicyviolation', () => { violations += 1; });
+const warnings = [];
+const consoleWarn = console.warn;
+console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...args); };
+(async () => {
+  const results = {};
+  results.first = await settle(I.invoke('echo', {n: 1}));
+  results.second = await settle(I.invoke('echo', {n: 2}));
+  results.bytes = await settle(I.invoke('echo', new Uint8Array([5, 6, 7])));
+  results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
+    .then((value) => value.list.length));
+  results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));
+  results.violations = violations;
+  results.warnings = warnings;
+  await report(results);
+  location.href = `http://127.0.0.1:${reportPort}/remote.html`;
+})();
+""", head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
+
+REMOTE = page("""
+const I = window.__SHELL_INTERNALS__;
+(async () => {
+  const results = {};
+  for (const command of ['plugin:app|version', 'echo', 'plugin:window|title',
+                         'plugin:event|listen', 'plugin:window|internal_toggle_maximize',
+                         'plugin:__SHELL_CHANNEL__|fetch']) {
+    results[command] = await settle(I.invoke(command, {}));
+  }
+  results.print = await settle(window.print());
+  // A frame of another origin posts to the message handler itself.
+  results.frame = await new Promise((resolve) => {
+    addEventListener('message', (event) => resolve(event.data), {once: true});
+    const frame = document.createElement('iframe');
+    frame.src = `http://localhost:${location.port}/intruder.html`;
+    document.body.appendChild(frame);
+  });
+  await report(results);
+})();
+""")
+
+INTRUDER = page("""
+const handlers = window.webkit && window.webkit.messageHandlers;
+const reachable = Boolean(handlers && handlers.ipc);
+if (reachable) {
+  handlers.ipc.postMessage(JSON.stringify({cmd: 'intruder_command', callback: 1, error: 2,
+    payload: {}, __SHELL_INVOKE_KEY__: 'AAAAAAAAAAAAAAAAAAAA'}));
+}
+parent.postMessage({reachable, internals: typeof window.__SHELL_INTERNALS__}, '*');
+""")
+
+# Drag regions, each case at a fixed place. The page tells the runner where each target is and
+# where it saw the pointer first; a press on the marker invokes echo, so that the runner can tell
+# which commands each action produced.
+DRAG = page("""
+addEventListener('DOMContentLoaded', () => {
+  const rects = {};
+  for (const element of document.querySelectorAll('[id]')) {
+    const r = element.getBoundingClientRect();
+    // Near the lower right corner, which no child of these elements covers.
+    rects[element.id] = [Math.round(r.right - 5), Math.round(r.bottom - 5)];
+  }
+  // A right click would open the engine's context menu, which takes the pointer.
+  addEventListener('contextmenu', (event) => event.preventDefault());
+  document.getElementById('marker').addEventListener('mousedown', () => {
+    window.__SHELL_INTERNALS__.invoke('echo', 'marker');
+  });
+  addEventListener('mousemove', (event) => {
+    report({rects, client: [event.clientX, event.clientY]});
+  }, {once: true});
+  report('ready');
+});
+""", head="""<style>
+body { margin: 0; font: 14px sans-serif; }
+div, button, span { position: absolute; box-sizing: border-box; }
+#bare { left: 10px; top: 10px; width: 200px; height: 80px; background: #cde; }
+#bareButton { left: 120px; top: 20px; width: 70px; height: 40px; }
+#markedButton { left: 230px; top: 10px; width: 100px; height: 80px; }
+#trueParent { left: 10px; top: 110px; width: 200px; height: 80px; background: #dec; }
+#trueChild { left: 20px; top: 20px; width: 100px; height: 40px; background: #aca; }
+#deepParent { left: 230px; top: 110px; width: 200px; height: 200px; background: #edc; }
+#deepChild { left: 10px; top: 10px; width: 80px; height: 40px; background: #caa; }
+#falseInDeep { left: 10px; top: 70px; width: 180px; height: 60px; background: #fff; }
+#falseChild { left: 10px; top: 10px; width: 80px; height: 40px; background: #ccc; }
+#buttonInDeep { left: 10px; top: 140px; width: 80px; height: 40px; }
+#marker { left: 10px; top: 330px; width: 100px; height: 40px; background: #eee; }
+</style>""") + """
+<div id=bare data-shell-drag-region><button id=bareButton>b</button></div>
+<button id=markedButton data-shell-drag-region>marked</button>
+<div id=trueParent data-shell-drag-region=true><span id=trueChild>child</span></div>
+<div id=deepParent data-shell-drag-region=deep>
+  <span id=deepChild>child</span>
+  <div id=falseInDeep data-shell-drag-region=false><span id=falseChild>child</span></div>
+  <button id=buttonInDeep>b</button>
+</div>
+<div id=marker>marker</div>
+"""

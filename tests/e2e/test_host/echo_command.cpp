@@ -1,0 +1,16 @@
+#include "tests/e2e/test_host/echo_command.hpp"
+
+#include <boost/json/serialize.hpp>
+
+namespace kelto::test {
+
+void EchoCommand::invoke(host::Invocation call) {
+    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
+        call.responder->resolve_bytes(std::move(*bytes));
+    } else {
+        call.responder->resolve_json(
+            boost::json::serialize(std::get<boost::json::value>(call.body)));
+    }
+}
+
+}  // namespace kelto::test

@@ -1,0 +1,70 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "host/bridge/callback_script.hpp"
+#include "host/bridge/header_values.hpp"
+#include "host/bridge/post_message_parser.hpp"
+#include "tests/fuzz/fuzz_check.hpp"
+
+// Input: the frame's address, a line break, then the posted text. A message either becomes a
+// call, is refused with a text for the console, or is dropped for an unreadable frame address;
+// the answer script for its payload (as echo would give it back) always parses back to it.
+namespace {
+
+// Undoes the JSON.parse('...') wrapping.
+std::string unwrap(std::string_view expression) {
+    constexpr std::string_view open = "JSON.parse('";
+    if (!expression.starts_with(open)) {
+        return std::string(expression);
+    }
+    expression.remove_prefix(open.size());
+    KELTO_FUZZ_CHECK(expression.ends_with("')"));
+    expression.remove_suffix(2);
+    std::string text;
+    for (std::size_t i = 0; i < expression.size(); ++i) {
+        if (expression[i] == '\\') {
+            ++i;
+            KELTO_FUZZ_CHECK(i < expression.size());
+            KELTO_FUZZ_CHECK(expression[i] == '\\' || expression[i] == '\'');
+        } else {
+            KELTO_FUZZ_CHECK(expression[i] != '\'');
+        }
+        text.push_back(expression[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto end = input.find('\n');
+    const auto frame = input.substr(0, end);
+    input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+
+    auto parsed = kelto::host::bridge::parse_post_message(input, frame);
+    if (!parsed) {
+        if (parsed.error().console_text) {
+            KELTO_FUZZ_CHECK(!parsed.error().console_text->empty());
+            // The console script holds the text as one string literal.
+            const auto script =
+                kelto::host::bridge::console_error_script(*parsed.error().console_text);
+            KELTO_FUZZ_CHECK(script.starts_with("console.error(\"") && script.ends_with("\")"));
+        }
+        return 0;
+    }
+    for (const auto& [name, value] : parsed->headers) {
+        KELTO_FUZZ_CHECK(kelto::host::bridge::is_valid_header_name(name));
+        KELTO_FUZZ_CHECK(kelto::host::bridge::is_valid_header_value(value));
+    }
+    const auto& payload = std::get<boost::json::value>(parsed->body);
+    const auto json = boost::json::serialize(payload);
+    const auto expression = kelto::host::bridge::json_expression(json);
+    KELTO_FUZZ_CHECK(boost::json::parse(unwrap(expression)) == payload);
+    return 0;
+}

@@ -1,0 +1,13 @@
+# The bridge fuzz targets' saved inputs, replayed as ordinary tests in every test build (the asan
+# preset included): the seed corpus, and in crashes/ every input that ever failed.
+foreach(name IN ITEMS bridge_scheme_request bridge_post_message)
+    add_executable(replay_${name}
+        ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/replay_corpus_main.cpp)
+    target_link_libraries(replay_${name} PRIVATE kelto_host kelto_warnings)
+    set(folders ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/crashes/${name})
+        list(APPEND folders ${CMAKE_CURRENT_LIST_DIR}/crashes/${name})
+    endif()
+    add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${folders})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS unit)
+endforeach()
