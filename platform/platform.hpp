@@ -205,6 +205,8 @@ struct WindowSpec {
     std::optional<runtime::RgbaImage> icon;
     // Drags over the web view go to the host (DragDrop window events) instead of the page.
     bool drag_drop_enabled = true;
+    // A click on the inactive window also reaches the page; otherwise it only activates.
+    bool accept_first_mouse = false;
 };
 
 // Where a web view keeps cookies, storage and caches.

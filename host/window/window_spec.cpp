@@ -44,6 +44,7 @@ platform::WindowSpec make_window_spec(const WindowConfig& config,
     }
     spec.icon = default_icon;
     spec.drag_drop_enabled = config.drag_drop_enabled;
+    spec.accept_first_mouse = config.accept_first_mouse;
     return spec;
 }
 

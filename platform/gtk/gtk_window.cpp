@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/gtk/gtk_first_click.hpp"
 #include "platform/gtk/gtk_key_routing.hpp"
 
 namespace kelto::platform::gtk {
@@ -85,6 +86,9 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_widget_show(content_);
     g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
     route_keys_to_focus_first(window);
+    if (!spec.accept_first_mouse) {
+        swallow_activating_clicks(window, webview_->widget());
+    }
     if (spec.drag_drop_enabled) {
         drag_drop_ = std::make_unique<DragDropInterceptor>(
             webview_->widget(), [this](const WindowEvent& event) { emit(event); });

@@ -202,3 +202,9 @@ for (const type of ['dragenter', 'dragover', 'drop']) {
 }
 addEventListener('load', () => report({ready: true}));
 """)
+
+# Reports each mousedown it receives.
+CLICKS = page("""
+addEventListener('mousedown', event => report({mousedown: event.button}));
+addEventListener('load', () => report({ready: true}));
+""")

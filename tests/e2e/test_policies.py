@@ -130,6 +130,33 @@ class WebViewPolicies(harness.EngineTestCase):
         self.display.run(["xdotool", "key", "F2"])
         self.assertEqual(self.service.report(), {"files": 0})
 
+    def test_a_click_on_the_inactive_window_only_activates_it(self):
+        if not harness.DRAG_SOURCE:
+            self.skipTest("run through ctest, which names the helper window")
+        self.service.pages["/clicks.html"] = pages.CLICKS
+        app = self.launch_test_host("--url", self.service.url("/clicks.html"))
+        self.assertTrue(self.service.report()["ready"])
+        window = app.main_window()
+        bar = self.menu_bar_height(window)
+        # Another application's window takes the focus.
+        other = subprocess.Popen([harness.DRAG_SOURCE, "20", "20"], env=self.display.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.kill)
+        other_window = harness.wait_for(lambda: self.display.windows_of(other.pid), 15,
+                                        what="the other window")[0][0]
+
+        def active():
+            return int(self.display.run(["xdotool", "getactivewindow"]).strip())
+        harness.wait_for(lambda: active() == int(other_window, 16), 10,
+                         what="the other window to be active")
+
+        self.click(window, 200, bar + 300)
+        harness.wait_for(lambda: active() == int(window, 16), 10, what="activation")
+        time.sleep(1.0)
+        self.assertTrue(self.service.reports.empty(), "the activating click reached the page")
+        self.click(window, 200, bar + 300)
+        self.assertEqual(self.service.report(), {"mousedown": 0})
+
     def test_dragged_files_are_taken_over_by_the_host(self):
         if not harness.DRAG_SOURCE:
             self.skipTest("run through ctest, which names the drag source")

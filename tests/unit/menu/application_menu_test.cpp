@@ -163,5 +163,34 @@ TEST(ApplicationMenu, MenuEventsReachThePluginsAsRunEvents) {
     EXPECT_EQ(menu_events, (std::vector<std::string>{"custom"}));
 }
 
+TEST(DragAndDrop, StagesAreHandledAsPostedMessagesInOrder) {
+    test::FakePlatform platform;
+    auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
+    ASSERT_TRUE(context);
+    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    namespace dd = platform::drag_drop;
+    std::vector<std::string> seen;
+    platform.after_start([&] {
+        auto& window = platform.windows[0]->window_observer;
+        window.on_window_event(platform::window_event::DragDrop{dd::Enter{{"/a b"}, {1, 2}}});
+        window.on_window_event(platform::window_event::DragDrop{dd::Over{{3, 4}}});
+        window.on_window_event(platform::window_event::DragDrop{dd::Drop{{"/a b"}, {3, 4}}});
+        // Raised inside the drag handling, nothing has been handled yet.
+        seen.push_back("returned");
+        app.post_terminate();
+    });
+    app.run([&](Application&, const RunEvent& event) {
+        const auto* window_event = std::get_if<run_event::WindowEvent>(&event);
+        if (window_event == nullptr) {
+            return;
+        }
+        if (const auto* drag =
+                std::get_if<platform::window_event::DragDrop>(&window_event->event)) {
+            seen.push_back(window_event->label + ":" + std::to_string(drag->stage.index()));
+        }
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"returned", "main:0", "main:1", "main:2"}));
+}
+
 }  // namespace
 }  // namespace kelto::host::menu
