@@ -47,7 +47,9 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
         request->respond(request_fault_response("failed to acquire webview reference"));
         return;
     }
-    auto parsed = parse_scheme_request(path_of(http.url), http.headers, [&] { return http.body; });
+    auto parsed = parse_scheme_request(
+        path_of(http.url), http.headers,
+        [&]() -> std::expected<std::vector<std::uint8_t>, std::string> { return http.body; });
     if (!parsed) {
         request->respond(request_fault_response(parsed.error()));
         return;

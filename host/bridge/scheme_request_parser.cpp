@@ -71,9 +71,9 @@ std::expected<std::uint32_t, std::string> callback_id(const runtime::HttpHeaders
 
 }  // namespace
 
-std::expected<InvocationRequest, std::string> parse_scheme_request(
-    std::string_view path, runtime::HttpHeaders headers,
-    const std::function<std::vector<std::uint8_t>()>& read_body) {
+std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
+                                                                   runtime::HttpHeaders headers,
+                                                                   const BodyReader& read_body) {
     InvocationRequest request;
     if (path.starts_with('/')) {
         path.remove_prefix(1);
@@ -118,7 +118,11 @@ std::expected<InvocationRequest, std::string> parse_scheme_request(
     if (*body_type == BodyType::unsupported) {
         return Fault("content type " + content_type + " is not implemented");
     }
-    auto body = read_body();
+    auto read = read_body();
+    if (!read) {
+        return Fault(std::move(read.error()));
+    }
+    auto body = std::move(*read);
     if (*body_type == BodyType::bytes) {
         request.body = std::move(body);
     } else if (body.empty()) {

@@ -13,10 +13,13 @@
 
 namespace kelto::host::bridge {
 
+// Reads the body, or says why it could not.
+using BodyReader = std::function<std::expected<std::vector<std::uint8_t>, std::string>()>;
+
 // `path` is the request's path as the engine gives it: percent-encoded, with its leading "/".
 // The body is read only once every header has passed.
-std::expected<InvocationRequest, std::string> parse_scheme_request(
-    std::string_view path, runtime::HttpHeaders headers,
-    const std::function<std::vector<std::uint8_t>()>& read_body);
+std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
+                                                                   runtime::HttpHeaders headers,
+                                                                   const BodyReader& read_body);
 
 }  // namespace kelto::host::bridge

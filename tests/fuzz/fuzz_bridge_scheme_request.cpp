@@ -68,11 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string body(input);
     bool body_read = false;
-    auto parsed = kelto::host::bridge::parse_scheme_request(path, headers, [&] {
-        KELTO_FUZZ_CHECK(!body_read);
-        body_read = true;
-        return std::vector<std::uint8_t>(body.begin(), body.end());
-    });
+    auto parsed = kelto::host::bridge::parse_scheme_request(
+        path, headers, [&]() -> std::expected<std::vector<std::uint8_t>, std::string> {
+            KELTO_FUZZ_CHECK(!body_read);
+            body_read = true;
+            return std::vector<std::uint8_t>(body.begin(), body.end());
+        });
     if (!parsed) {
         KELTO_FUZZ_CHECK(is_known_fault(parsed.error()));
         return 0;

@@ -21,8 +21,7 @@ TEST(CallbackScript, InlinesUpToTheLimitAndWrapsObjectsAndArraysAbove) {
 TEST(CallbackScript, EscapesBackslashesAndQuotesInsideTheParseArgument) {
     const std::string padding(kInlineJsonLimit, 'z');
     const std::string json = R"({"a":"it's \"q\" \\ )" + padding + "\"}";
-    const std::string expected =
-        R"(JSON.parse('{"a":"it\'s \\"q\\" \\\\ )" + padding + "\"}')";
+    const std::string expected = R"(JSON.parse('{"a":"it\'s \\"q\\" \\\\ )" + padding + "\"}')";
     EXPECT_TRUE(json_expression(json) == expected);
 }
 

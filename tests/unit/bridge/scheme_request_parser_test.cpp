@@ -26,7 +26,7 @@ runtime::HttpHeaders with(runtime::HttpHeaders headers, std::string_view name,
     return headers;
 }
 
-auto body_of(std::string text) {
+BodyReader body_of(std::string text) {
     return [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); };
 }
 
@@ -151,6 +151,15 @@ TEST(SchemeRequestParser, BodyIsNotReadForABadRequest) {
     });
     EXPECT_FALSE(parsed.has_value());
     EXPECT_FALSE(read);
+}
+
+TEST(SchemeRequestParser, ABodyThatCannotBeReadRefusesTheCall) {
+    auto parsed = parse_scheme_request(
+        "/echo", good_headers(), []() -> std::expected<std::vector<std::uint8_t>, std::string> {
+            return std::unexpected("body too large");
+        });
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error(), "body too large");
 }
 
 }  // namespace
