@@ -51,6 +51,7 @@ struct Rgba {
 enum class Theme { light, dark };
 
 struct Monitor {
+    // Empty when the system names none.
     std::string name;
     PhysicalPosition position;
     PhysicalSize size;
@@ -59,6 +60,60 @@ struct Monitor {
     PhysicalSize work_size;
     double scale_factor = 1.0;
     bool primary = false;
+};
+
+// A window as the window system reports it now. Positions are screen coordinates; positions and
+// sizes are physical pixels.
+struct WindowState {
+    std::string title;
+    double scale_factor = 1.0;
+    // The content area (inner) and the frame around it (outer).
+    PhysicalPosition inner_position;
+    PhysicalSize inner_size;
+    PhysicalPosition outer_position;
+    PhysicalSize outer_size;
+    // The web view within the content area.
+    PhysicalPosition webview_position;
+    PhysicalSize webview_size;
+    bool fullscreen = false;
+    bool minimized = false;
+    bool maximized = false;
+    bool focused = false;
+    bool decorated = true;
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    bool closable = true;
+    bool visible = true;
+    bool enabled = true;
+    bool always_on_top = false;
+    Theme theme = Theme::light;
+};
+
+// The pointer, in physical pixels of the screen space.
+struct CursorPosition {
+    double x = 0;
+    double y = 0;
+    bool operator==(const CursorPosition&) const = default;
+};
+
+// The user's standard folders and the application's resource folder, absent where the system
+// names none.
+struct StandardFolders {
+    std::optional<std::string> home;
+    std::optional<std::string> cache;
+    std::optional<std::string> config;
+    std::optional<std::string> data;
+    std::optional<std::string> state;
+    std::optional<std::string> temp;
+    std::optional<std::string> music;
+    std::optional<std::string> documents;
+    std::optional<std::string> downloads;
+    std::optional<std::string> pictures;
+    std::optional<std::string> public_share;
+    std::optional<std::string> videos;
+    std::optional<std::string> desktop;
+    std::optional<std::string> resources;
 };
 
 // Native window changes, already filtered to the ones the host cares about.
@@ -329,6 +384,10 @@ class Window {
     // Drops the native window; a Destroyed event follows.
     virtual void destroy() = 0;
     virtual double scale_factor() const = 0;
+    virtual WindowState state() const = 0;
+    // The monitor that holds most of the window; none when the system knows no monitor.
+    virtual std::optional<Monitor> current_monitor() const = 0;
+    virtual void set_maximized(bool maximized) = 0;
 };
 
 // Wakes the main loop from any thread; the callback then runs on the main thread. Signals that
@@ -354,6 +413,9 @@ class Platform {
         WebViewObserver& webview_observer) = 0;
 
     virtual std::vector<Monitor> monitors() const = 0;
+    virtual std::expected<CursorPosition, std::string> cursor_position() const = 0;
+    // Looked up once; `package_name` names the application's resource folder.
+    virtual StandardFolders standard_folders(std::string_view package_name) const = 0;
 
     // Shows `entries` as the application menu of every window, now and made later; an empty
     // list removes it. `observer` must outlive the menu.

@@ -50,7 +50,7 @@ std::expected<void, std::string> Application::register_builtin_families() {
         auto found = context_.config.plugins.find(name);
         return found == context_.config.plugins.end() ? kNoSettings : found->second;
     };
-    auto families = make_builtin_families();
+    auto families = make_builtin_families(*this);
     replace_family(families, std::make_unique<events::EventFamily>(events_, [this](Task task) {
                        loop_.run_on_main_thread(std::move(task));
                    }));
@@ -166,6 +166,33 @@ WindowRecord* Application::find_window(std::string_view label) {
     std::lock_guard lock(windows_mutex_);
     auto found = windows_.find(label);
     return found == windows_.end() ? nullptr : found->second.get();
+}
+
+WindowRecord* Application::find_webview(std::string_view label) {
+    std::lock_guard lock(windows_mutex_);
+    for (const auto& [window_label, record] : windows_) {
+        if (record->webview().label() == label) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ResourceTable> Application::window_resources(std::string_view window_label) const {
+    std::lock_guard lock(windows_mutex_);
+    auto found = windows_.find(window_label);
+    return found == windows_.end() ? nullptr : found->second->shared_resources();
+}
+
+std::shared_ptr<ResourceTable> Application::webview_resources(
+    std::string_view webview_label) const {
+    std::lock_guard lock(windows_mutex_);
+    for (const auto& [window_label, record] : windows_) {
+        if (record->webview().label() == webview_label) {
+            return record->shared_webview_resources();
+        }
+    }
+    return nullptr;
 }
 
 std::vector<std::string> Application::window_labels() const {

@@ -39,6 +39,7 @@ class Application final : public ScriptTargets {
     Application& operator=(const Application&) = delete;
 
     const AppContext& context() const { return context_; }
+    platform::Platform& platform() { return platform_; }
     const std::string& invoke_key() const { return builder_.invoke_key; }
     EventLoop& loop() { return loop_; }
     PluginStore& plugins() { return plugins_; }
@@ -79,7 +80,13 @@ class Application final : public ScriptTargets {
     // Main thread.
     std::expected<void, std::string> create_window(const WindowConfig& config);
     WindowRecord* find_window(std::string_view label);
+    // The window whose web view has this label.
+    WindowRecord* find_webview(std::string_view label);
     std::vector<std::string> window_labels() const;
+
+    // Any thread: a window's and a web view's resource tables, null once the window is gone.
+    std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) const;
+    std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) const;
 
     // Any thread; false once the loop has ended. A close request reaches the window's own
     // listeners first, then the run-event chain; each may veto it (`close_veto`).

@@ -2,25 +2,74 @@
 // Objects that commands created for a page (images, menus), by random 32-bit id.
 #include <any>
 #include <cstdint>
+#include <expected>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
+
+#include "runtime/entropy.hpp"
 
 namespace kelto::host {
 
+// "The resource id 7 is invalid.": no such id in the table, or an object of another type.
+std::string invalid_resource_id_message(std::uint32_t id);
+
 class ResourceTable {
   public:
-    void insert(std::uint32_t id, std::any resource) {
+    using IdSource = std::function<std::expected<std::uint32_t, std::error_code>()>;
+
+    explicit ResourceTable(IdSource ids = runtime::random_u32) : ids_(std::move(ids)) {}
+
+    // Adds under a fresh random id (drawn again while taken); fails only when the entropy source
+    // does.
+    template <class T>
+    std::expected<std::uint32_t, std::error_code> add(std::shared_ptr<T> resource) {
         std::lock_guard lock(mutex_);
-        resources_.insert_or_assign(id, std::move(resource));
+        for (;;) {
+            auto id = ids_();
+            if (!id) {
+                return id;
+            }
+            if (resources_.try_emplace(*id, std::move(resource)).second) {
+                return *id;
+            }
+        }
     }
+
+    // The object of that id when it is a T; null otherwise.
+    template <class T>
+    std::shared_ptr<T> get(std::uint32_t id) const {
+        std::lock_guard lock(mutex_);
+        auto found = resources_.find(id);
+        if (found == resources_.end()) {
+            return nullptr;
+        }
+        const auto* resource = std::any_cast<std::shared_ptr<T>>(&found->second);
+        return resource != nullptr ? *resource : nullptr;
+    }
+
+    // Drops the table's reference; the object goes once its last user lets go of it, outside
+    // the lock.
     bool remove(std::uint32_t id) {
+        std::any released;
         std::lock_guard lock(mutex_);
-        return resources_.erase(id) > 0;
+        auto found = resources_.find(id);
+        if (found == resources_.end()) {
+            return false;
+        }
+        released = std::move(found->second);
+        resources_.erase(found);
+        return true;
     }
+
     std::size_t size() const {
         std::lock_guard lock(mutex_);
         return resources_.size();
     }
+
     // Releases every object; they are destroyed outside the lock.
     void clear() {
         std::map<std::uint32_t, std::any> released;
@@ -32,6 +81,7 @@ class ResourceTable {
 
   private:
     mutable std::mutex mutex_;
+    IdSource ids_;
     std::map<std::uint32_t, std::any> resources_;
 };
 

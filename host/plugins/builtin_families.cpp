@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/commands/families.hpp"
+
 namespace kelto::host {
 
 BuiltinFamily::BuiltinFamily(std::string name, std::vector<std::string> commands)
@@ -18,14 +20,18 @@ bool BuiltinFamily::knows_command(std::string_view command) const {
     return std::ranges::find(commands_, command) != commands_.end();
 }
 
-std::vector<std::unique_ptr<CommandFamily>> make_builtin_families() {
+std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app) {
     std::vector<std::unique_ptr<CommandFamily>> families;
-    // The commands of each family arrive with the command set; until then a call reaches the
-    // family and is answered as an unknown command.
-    for (const char* name :
-         {"path", "event", "window", "webview", "app", "resources", "image", "menu"}) {
-        families.push_back(std::make_unique<BuiltinFamily>(name, std::vector<std::string>{}));
-    }
+    families.push_back(commands::make_path_family(app));
+    // The event and menu commands arrive with the page events and the menus; until then a call
+    // reaches the family and is answered as an unknown command.
+    families.push_back(std::make_unique<BuiltinFamily>("event", std::vector<std::string>{}));
+    families.push_back(commands::make_window_family(app));
+    families.push_back(commands::make_webview_family(app));
+    families.push_back(commands::make_app_family(app));
+    families.push_back(commands::make_resources_family(app));
+    families.push_back(commands::make_image_family(app));
+    families.push_back(std::make_unique<BuiltinFamily>("menu", std::vector<std::string>{}));
     return families;
 }
 

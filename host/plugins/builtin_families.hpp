@@ -8,6 +8,8 @@
 
 namespace kelto::host {
 
+class Application;
+
 inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
 
 // A family whose commands are a fixed set of names. Its set-up accepts only a null or object
@@ -24,8 +26,9 @@ class BuiltinFamily : public CommandFamily {
     std::vector<std::string> commands_;
 };
 
-// "path", "event", "window", "webview", "app", "resources", "image", "menu".
-std::vector<std::unique_ptr<CommandFamily>> make_builtin_families();
+// "path", "event", "window", "webview", "app", "resources", "image", "menu". The application
+// outlives them.
+std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app);
 
 // Puts `family` in the place of the family of the same name.
 void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,

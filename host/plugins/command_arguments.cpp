@@ -1,10 +1,47 @@
 #include "host/plugins/command_arguments.hpp"
 
+#include <array>
+#include <charconv>
 #include <limits>
 
 #include <boost/json/serialize.hpp>
 
 namespace kelto::host {
+namespace {
+
+// The shortest text that reads back as the same number, with ".0" on whole numbers.
+std::string float_text(double number) {
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    std::string text(buffer.data(), written.ptr);
+    if (text.find_first_of(".eEni") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+// Any JSON integer that fits the target type; floats are refused as the wrong type.
+template <class T>
+std::expected<T, std::string> read_integer(const boost::json::value& value,
+                                           std::string_view expected) {
+    if (const auto* number = value.if_int64()) {
+        if (*number < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            (*number > 0 &&
+             static_cast<std::uint64_t>(*number) > std::uint64_t{std::numeric_limits<T>::max()})) {
+            return std::unexpected(invalid_value(value, expected));
+        }
+        return static_cast<T>(*number);
+    }
+    if (const auto* number = value.if_uint64()) {
+        if (*number > std::uint64_t{std::numeric_limits<T>::max()}) {
+            return std::unexpected(invalid_value(value, expected));
+        }
+        return static_cast<T>(*number);
+    }
+    return std::unexpected(invalid_type(value, expected));
+}
+
+}  // namespace
 
 std::string describe_json_value(const boost::json::value& value) {
     switch (value.kind()) {
@@ -17,7 +54,7 @@ std::string describe_json_value(const boost::json::value& value) {
         case boost::json::kind::uint64:
             return "integer `" + std::to_string(value.get_uint64()) + "`";
         case boost::json::kind::double_:
-            return "floating point `" + boost::json::serialize(value) + "`";
+            return "floating point `" + float_text(value.get_double()) + "`";
         case boost::json::kind::string:
             return "string " + boost::json::serialize(value);
         case boost::json::kind::array:
@@ -32,30 +69,64 @@ std::string invalid_type(const boost::json::value& value, std::string_view expec
     return "invalid type: " + describe_json_value(value) + ", expected " + std::string(expected);
 }
 
+std::string invalid_value(const boost::json::value& value, std::string_view expected) {
+    return "invalid value: " + describe_json_value(value) + ", expected " + std::string(expected);
+}
+
+std::expected<bool, std::string> ArgumentType<bool>::read(const boost::json::value& value) {
+    if (const auto* flag = value.if_bool()) {
+        return *flag;
+    }
+    return std::unexpected(invalid_type(value, "a boolean"));
+}
+
+std::expected<std::string, std::string> ArgumentType<std::string>::read(
+    const boost::json::value& value) {
+    if (const auto* text = value.if_string()) {
+        return std::string(*text);
+    }
+    return std::unexpected(invalid_type(value, "a string"));
+}
+
+std::expected<double, std::string> ArgumentType<double>::read(const boost::json::value& value) {
+    if (const auto* number = value.if_double()) {
+        return *number;
+    }
+    if (const auto* number = value.if_int64()) {
+        return static_cast<double>(*number);
+    }
+    if (const auto* number = value.if_uint64()) {
+        return static_cast<double>(*number);
+    }
+    return std::unexpected(invalid_type(value, "f64"));
+}
+
+std::expected<std::uint8_t, std::string> ArgumentType<std::uint8_t>::read(
+    const boost::json::value& value) {
+    return read_integer<std::uint8_t>(value, "u8");
+}
+
+std::expected<std::uint16_t, std::string> ArgumentType<std::uint16_t>::read(
+    const boost::json::value& value) {
+    return read_integer<std::uint16_t>(value, "u16");
+}
+
+std::expected<std::uint32_t, std::string> ArgumentType<std::uint32_t>::read(
+    const boost::json::value& value) {
+    return read_integer<std::uint32_t>(value, "u32");
+}
+
+std::expected<std::int32_t, std::string> ArgumentType<std::int32_t>::read(
+    const boost::json::value& value) {
+    return read_integer<std::int32_t>(value, "i32");
+}
+
 std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value) {
-    constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
-    if (value.is_int64()) {
-        const auto number = value.get_int64();
-        if (number >= 0 && number <= kMax) {
-            return static_cast<std::uint32_t>(number);
-        }
-        return std::unexpected("invalid value: " + describe_json_value(value) + ", expected u32");
-    }
-    if (value.is_uint64()) {
-        const auto number = value.get_uint64();
-        if (number <= kMax) {
-            return static_cast<std::uint32_t>(number);
-        }
-        return std::unexpected("invalid value: " + describe_json_value(value) + ", expected u32");
-    }
-    return std::unexpected(invalid_type(value, "u32"));
+    return ArgumentType<std::uint32_t>::read(value);
 }
 
 std::expected<std::string, std::string> json_to_string(const boost::json::value& value) {
-    if (!value.is_string()) {
-        return std::unexpected(invalid_type(value, "a string"));
-    }
-    return std::string(value.get_string());
+    return ArgumentType<std::string>::read(value);
 }
 
 std::expected<bool, std::string> json_to_bool(const boost::json::value& value) {

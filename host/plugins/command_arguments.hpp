@@ -1,11 +1,13 @@
 #pragma once
 // Reading a command's named arguments from the call's JSON payload, with the texts a page gets
-// for a missing or malformed argument.
+// for a missing or malformed argument. Every command family reads its arguments through this.
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include <boost/json/value.hpp>
 
@@ -18,8 +20,64 @@ std::string describe_json_value(const boost::json::value& value);
 
 // "invalid type: <value>, expected <what>"
 std::string invalid_type(const boost::json::value& value, std::string_view expected);
+// "invalid value: <value>, expected <what>": the right type, out of range.
+std::string invalid_value(const boost::json::value& value, std::string_view expected);
 
-// Causes for the common shapes; the value's own fault text on failure.
+// Converts one JSON value to T; the error is the fault's cause. Specialise it for a new argument
+// type.
+template <class T>
+struct ArgumentType;
+
+template <>
+struct ArgumentType<bool> {
+    static std::expected<bool, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<std::string> {
+    static std::expected<std::string, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<double> {
+    static std::expected<double, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<std::uint8_t> {
+    static std::expected<std::uint8_t, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<std::uint16_t> {
+    static std::expected<std::uint16_t, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<std::uint32_t> {
+    static std::expected<std::uint32_t, std::string> read(const boost::json::value& value);
+};
+template <>
+struct ArgumentType<std::int32_t> {
+    static std::expected<std::int32_t, std::string> read(const boost::json::value& value);
+};
+
+template <class T>
+struct ArgumentType<std::vector<T>> {
+    static std::expected<std::vector<T>, std::string> read(const boost::json::value& value) {
+        const auto* array = value.if_array();
+        if (array == nullptr) {
+            return std::unexpected(invalid_type(value, "a sequence"));
+        }
+        std::vector<T> items;
+        items.reserve(array->size());
+        for (const auto& element : *array) {
+            auto item = ArgumentType<T>::read(element);
+            if (!item) {
+                return std::unexpected(std::move(item).error());
+            }
+            items.push_back(*std::move(item));
+        }
+        return items;
+    }
+};
+
+// Converters for `required_as`.
 std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value);
 std::expected<std::string, std::string> json_to_string(const boost::json::value& value);
 std::expected<bool, std::string> json_to_bool(const boost::json::value& value);
@@ -35,6 +93,29 @@ class CommandArguments {
     std::expected<const boost::json::value*, std::string> optional(std::string_view key) const;
     // The value under `key`, null included (the converter then refuses it); missing is a fault.
     std::expected<const boost::json::value*, std::string> required(std::string_view key) const;
+
+    // A required argument of type T.
+    template <class T>
+    std::expected<T, std::string> required(std::string_view key) const {
+        return required_as(key, ArgumentType<T>::read);
+    }
+
+    // An optional argument of type T: missing and null are both absent.
+    template <class T>
+    std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
+        auto value = optional(key);
+        if (!value) {
+            return std::unexpected(value.error());
+        }
+        if (*value == nullptr) {
+            return std::optional<T>();
+        }
+        auto converted = ArgumentType<T>::read(**value);
+        if (!converted) {
+            return std::unexpected(fault(key, converted.error()));
+        }
+        return std::optional<T>(*std::move(converted));
+    }
 
     // Reads a required argument with `convert`, whose failure text becomes the fault's cause.
     template <typename Convert>

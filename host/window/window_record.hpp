@@ -29,8 +29,11 @@ class WindowRecord final : public platform::WindowObserver {
 
     const std::string& label() const { return label_; }
     WebViewHost& webview() { return webview_; }
-    ResourceTable& resources() { return resources_; }
-    ResourceTable& webview_resources() { return webview_resources_; }
+    ResourceTable& resources() { return *resources_; }
+    ResourceTable& webview_resources() { return *webview_resources_; }
+    // For commands that may still use a table while the window goes away.
+    std::shared_ptr<ResourceTable> shared_resources() const { return resources_; }
+    std::shared_ptr<ResourceTable> shared_webview_resources() const { return webview_resources_; }
 
     void attach(std::unique_ptr<platform::Window> window) {
         window_ = std::move(window);
@@ -72,8 +75,8 @@ class WindowRecord final : public platform::WindowObserver {
     std::string label_;
     WebViewHost webview_;
     EventSink sink_;
-    ResourceTable resources_;
-    ResourceTable webview_resources_;
+    std::shared_ptr<ResourceTable> resources_ = std::make_shared<ResourceTable>();
+    std::shared_ptr<ResourceTable> webview_resources_ = std::make_shared<ResourceTable>();
     std::unique_ptr<platform::Window> window_;
 
     std::mutex listeners_mutex_;

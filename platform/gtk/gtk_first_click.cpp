@@ -1,14 +1,20 @@
 #include "platform/gtk/gtk_first_click.hpp"
 
+#include <gdk/gdkx.h>
+
 namespace kelto::platform::gtk {
 namespace {
 
 constexpr const char* kStateKey = "kelto-first-click";
 
 struct FirstClickState {
-    // Set when the window has just become active and the events queued with that change have
-    // not all been handled yet: a press among them is the one that activated the window.
+    // Set when the window has become active and no press has come since.
     bool just_activated = false;
+    // The window system's clock when the activation was seen: a press stamped no later than
+    // that is the one that activated the window. Without such a clock, a press among the events
+    // queued with the activation is taken for it (until the low-priority idle has run).
+    bool has_activation_time = false;
+    guint32 activation_time = 0;
     guint settle_source = 0;
     guint swallowed_button = 0;
 };
@@ -29,10 +35,14 @@ void on_active_changed(GObject* window, GParamSpec*, gpointer webview) {
     if (!gtk_window_is_active(GTK_WINDOW(window))) {
         return;
     }
-    // The window manager gives the focus before it lets the activating press through, so the
-    // press follows in the same batch of window-system events; the low-priority idle runs only
-    // once that batch is handled.
     state.just_activated = true;
+    GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+    if (native != nullptr && GDK_IS_X11_WINDOW(native)) {
+        state.has_activation_time = true;
+        state.activation_time = gdk_x11_get_server_time(native);
+        return;
+    }
+    state.has_activation_time = false;
     if (state.settle_source == 0) {
         state.settle_source = g_idle_add_full(G_PRIORITY_LOW, settle, &state, nullptr);
     }
@@ -44,6 +54,11 @@ gboolean on_press(GtkWidget* webview, GdkEventButton* event, gpointer) {
         return FALSE;
     }
     state.just_activated = false;
+    const bool activating =
+        !state.has_activation_time || static_cast<gint32>(event->time - state.activation_time) <= 0;
+    if (!activating) {
+        return FALSE;
+    }
     state.swallowed_button = event->button;
     return TRUE;
 }

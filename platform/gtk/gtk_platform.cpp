@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gtk_desktop_queries.hpp"
+#include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
@@ -10,26 +12,6 @@
 
 namespace kelto::platform::gtk {
 namespace {
-
-Monitor describe(GdkMonitor* monitor, bool primary) {
-    GdkRectangle frame;
-    GdkRectangle work;
-    gdk_monitor_get_geometry(monitor, &frame);
-    gdk_monitor_get_workarea(monitor, &work);
-    const int scale = gdk_monitor_get_scale_factor(monitor);
-    const char* model = gdk_monitor_get_model(monitor);
-    return Monitor{
-        .name = model != nullptr ? model : "",
-        .position = {frame.x * scale, frame.y * scale},
-        .size = {static_cast<std::uint32_t>(frame.width * scale),
-                 static_cast<std::uint32_t>(frame.height * scale)},
-        .work_position = {work.x * scale, work.y * scale},
-        .work_size = {static_cast<std::uint32_t>(work.width * scale),
-                      static_cast<std::uint32_t>(work.height * scale)},
-        .scale_factor = static_cast<double>(scale),
-        .primary = primary,
-    };
-}
 
 class GtkPlatform final : public Platform {
   public:
@@ -74,19 +56,14 @@ class GtkPlatform final : public Platform {
         return created;
     }
 
-    std::vector<Monitor> monitors() const override {
-        std::vector<Monitor> result;
-        GdkDisplay* display = gdk_display_get_default();
-        if (display == nullptr) {
-            return result;
-        }
-        GdkMonitor* primary = gdk_display_get_primary_monitor(display);
-        const int count = gdk_display_get_n_monitors(display);
-        for (int i = 0; i < count; ++i) {
-            GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-            result.push_back(describe(monitor, primary != nullptr ? monitor == primary : i == 0));
-        }
-        return result;
+    std::vector<Monitor> monitors() const override { return list_monitors(); }
+
+    std::expected<CursorPosition, std::string> cursor_position() const override {
+        return query_cursor_position();
+    }
+
+    StandardFolders standard_folders(std::string_view package_name) const override {
+        return query_standard_folders(package_name);
     }
 
     void set_application_menu(std::vector<MenuEntry> entries, MenuObserver& observer) override {

@@ -33,6 +33,10 @@ class GtkAppWindow final : public Window {
     WebView& webview() override { return *webview_; }
     void destroy() override;
     double scale_factor() const override;
+    // In gtk_window_control.cpp.
+    WindowState state() const override;
+    std::optional<Monitor> current_monitor() const override;
+    void set_maximized(bool maximized) override;
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,19 @@ class FakeWindow final : public platform::Window {
           webview_spec(std::move(webview)),
           window_observer(window_events),
           webview_observer(webview_events),
-          view(webview_spec.url) {}
+          view(webview_spec.url) {
+        state_now.title = window_spec.title;
+        state_now.resizable = window_spec.resizable;
+        state_now.maximizable = window_spec.maximizable;
+        state_now.minimizable = window_spec.minimizable;
+        state_now.closable = window_spec.closable;
+        state_now.decorated = window_spec.decorations;
+        state_now.visible = window_spec.visible;
+        state_now.always_on_top = window_spec.always_on_top;
+        state_now.inner_size = {static_cast<std::uint32_t>(window_spec.content_size.width),
+                                static_cast<std::uint32_t>(window_spec.content_size.height)};
+        state_now.webview_size = state_now.inner_size;
+    }
 
     platform::WebView& webview() override { return view; }
     void destroy() override {
@@ -48,7 +61,13 @@ class FakeWindow final : public platform::Window {
             window_observer.on_window_event(platform::window_event::Destroyed{});
         }
     }
-    double scale_factor() const override { return 1.0; }
+    double scale_factor() const override { return state_now.scale_factor; }
+    platform::WindowState state() const override { return state_now; }
+    std::optional<platform::Monitor> current_monitor() const override { return monitor; }
+    void set_maximized(bool maximized) override {
+        maximize_requests.push_back(maximized);
+        state_now.maximized = maximized;
+    }
 
     platform::WindowSpec window_spec;
     platform::WebViewSpec webview_spec;
@@ -56,6 +75,10 @@ class FakeWindow final : public platform::Window {
     platform::WebViewObserver& webview_observer;
     FakeWebView view;
     bool destroyed = false;
+    // What the window reports; tests set it.
+    platform::WindowState state_now;
+    std::optional<platform::Monitor> monitor;
+    std::vector<bool> maximize_requests;
 };
 
 class FakePlatform final : public platform::Platform {
@@ -69,6 +92,16 @@ class FakePlatform final : public platform::Platform {
         platform::WindowObserver& window_observer,
         platform::WebViewObserver& webview_observer) override;
     std::vector<platform::Monitor> monitors() const override { return monitors_list; }
+    std::expected<platform::CursorPosition, std::string> cursor_position() const override {
+        return cursor;
+    }
+    platform::StandardFolders standard_folders(std::string_view package_name) const override {
+        auto result = folders;
+        if (result.resources) {
+            *result.resources += "/" + std::string(package_name);
+        }
+        return result;
+    }
     void set_application_menu(std::vector<platform::MenuEntry> entries,
                               platform::MenuObserver& observer) override {
         menu = std::move(entries);
@@ -82,6 +115,9 @@ class FakePlatform final : public platform::Platform {
     // Windows made so far; the host owns them, so entries dangle once it frees one.
     std::vector<FakeWindow*> windows;
     std::vector<platform::Monitor> monitors_list;
+    std::expected<platform::CursorPosition, std::string> cursor = platform::CursorPosition{};
+    // The resource folder gets the package name appended.
+    platform::StandardFolders folders;
     std::string fail_window_creation;
     int wake_signals = 0;
     // The application menu as last shown, and whom to tell when an entry is chosen.

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "host/app/application.hpp"
 #include "host/channels/channel_family.hpp"
 #include "host/plugins/builtin_families.hpp"
+#include "src/app_constants.hpp"
+#include "src/context.hpp"
+#include "src/embedded.hpp"
+#include "tests/support/fake_platform.hpp"
 
 namespace kelto::host {
 namespace {
@@ -57,18 +62,19 @@ TEST(PluginStore, AFailedSetUpNamesTheFamilyAndLeavesTheListAlone) {
 }
 
 TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
-    PluginStore store;
-    for (auto& family : make_builtin_families()) {
-        ASSERT_TRUE(store.register_family(std::move(family), nullptr));
-    }
-    auto queue = std::make_shared<channels::ChannelDataQueue>();
-    ASSERT_TRUE(store.register_family(std::make_unique<channels::ChannelFamily>(queue), nullptr));
+    test::FakePlatform platform;
+    auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
+    ASSERT_TRUE(context);
+    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    ASSERT_TRUE(app.register_builtin_families());
+    PluginStore& store = app.plugins();
     EXPECT_EQ(store.names(),
               (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
                                         "image", "menu", "__SHELL_CHANNEL__"}));
     // Settings of the wrong shape are a set-up failure.
-    EXPECT_FALSE(store.register_family(std::make_unique<channels::ChannelFamily>(queue),
-                                       boost::json::value(3)));
+    EXPECT_FALSE(store.register_family(
+        std::make_unique<channels::ChannelFamily>(std::make_shared<channels::ChannelDataQueue>()),
+        boost::json::value(3)));
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// A command family as a table from command name to handler. Handlers read their arguments through
+// one CommandArguments and answer a JSON text or a failure text.
+#include <expected>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "host/lifecycle/event_loop.hpp"
+#include "host/plugins/command_arguments.hpp"
+#include "host/plugins/command_family.hpp"
+
+namespace kelto::host::commands {
+
+using CommandAnswer = std::expected<outcome::Json, std::string>;
+using CommandHandler = std::function<CommandAnswer(const CommandArguments&, const Invocation&)>;
+
+CommandAnswer json_answer(const boost::json::value& value);
+// "Command NAME not found": commands this platform does not provide.
+CommandAnswer command_not_found(std::string_view command);
+
+// Where a family's handlers run: on the thread that delivered the call, or on the main thread
+// through the event loop (everything that reads or changes windows).
+enum class RunOn { calling_thread, main_thread };
+
+class CommandTableFamily : public CommandFamily {
+  public:
+    CommandTableFamily(std::string name, RunOn run_on, TaskPoster poster);
+
+    void add(std::string command, CommandHandler handler);
+
+    std::string_view name() const override { return name_; }
+    std::expected<void, std::string> setup(const boost::json::value& settings) override;
+    bool knows_command(std::string_view command) const override;
+    void invoke(Invocation call) override;
+
+  private:
+    static void answer(const CommandHandler& handler, const Invocation& call);
+
+    std::string name_;
+    RunOn run_on_;
+    TaskPoster poster_;
+    // Filled before the family is registered; read-only afterwards.
+    std::map<std::string, CommandHandler, std::less<>> handlers_;
+};
+
+}  // namespace kelto::host::commands

@@ -1,0 +1,109 @@
+// The "image" family: RGBA images as resources of the calling web view. Answers on the calling
+// thread.
+#include <cstdint>
+#include <vector>
+
+#include "host/app/application.hpp"
+#include "host/commands/command_table_family.hpp"
+#include "host/commands/families.hpp"
+#include "host/commands/image_resource.hpp"
+
+namespace kelto::host::commands {
+namespace {
+
+// This build decodes no image file formats.
+constexpr std::string_view kNoDecodingFromBytes =
+    "decoding images from bytes is supported only when ICO or PNG image support is built in";
+constexpr std::string_view kNoDecodingFromPath =
+    "reading image files is supported only when ICO or PNG image support is built in";
+
+std::expected<SharedImage, std::string> image_of_call(Application& app,
+                                                      const CommandArguments& args,
+                                                      const Invocation& call) {
+    auto rid = args.required<std::uint32_t>("rid");
+    if (!rid) {
+        return std::unexpected(std::move(rid).error());
+    }
+    auto table = app.webview_resources(call.webview_label);
+    SharedImage image = table ? table->get<ImageResource>(*rid) : nullptr;
+    if (!image) {
+        return std::unexpected(invalid_resource_id_message(*rid));
+    }
+    return image;
+}
+
+// "[r,g,b,a,...]" straight from the bytes: an image can be large.
+std::string byte_array_text(const std::vector<std::uint8_t>& bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 4 + 2);
+    text += '[';
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) {
+            text += ',';
+        }
+        text += std::to_string(bytes[i]);
+    }
+    text += ']';
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<CommandFamily> make_image_family(Application& app) {
+    auto family =
+        std::make_unique<CommandTableFamily>("image", RunOn::calling_thread, app.loop().poster());
+
+    family->add(
+        "new", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+            auto rgba = args.required<std::vector<std::uint8_t>>("rgba");
+            if (!rgba) {
+                return std::unexpected(std::move(rgba).error());
+            }
+            auto width = args.required<std::uint32_t>("width");
+            if (!width) {
+                return std::unexpected(std::move(width).error());
+            }
+            auto height = args.required<std::uint32_t>("height");
+            if (!height) {
+                return std::unexpected(std::move(height).error());
+            }
+            auto image = runtime::RgbaImage::make(*width, *height, *std::move(rgba));
+            if (!image) {
+                return std::unexpected(std::move(image).error());
+            }
+            auto table = app.webview_resources(call.webview_label);
+            if (!table) {
+                return std::unexpected("webview not found");
+            }
+            auto id = table->add(std::make_shared<ImageResource>(*std::move(image)));
+            if (!id) {
+                return std::unexpected("failed to draw a resource id: " + id.error().message());
+            }
+            return json_answer(*id);
+        });
+    family->add("rgba",
+                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+                    auto image = image_of_call(app, args, call);
+                    if (!image) {
+                        return std::unexpected(std::move(image).error());
+                    }
+                    return outcome::Json{byte_array_text((*image)->rgba())};
+                });
+    family->add(
+        "size", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+            auto image = image_of_call(app, args, call);
+            if (!image) {
+                return std::unexpected(std::move(image).error());
+            }
+            return json_answer({{"width", (*image)->width()}, {"height", (*image)->height()}});
+        });
+    family->add("from_bytes", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
+        return std::unexpected(std::string(kNoDecodingFromBytes));
+    });
+    family->add("from_path", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
+        return std::unexpected(std::string(kNoDecodingFromPath));
+    });
+    return family;
+}
+
+}  // namespace kelto::host::commands

@@ -1,0 +1,101 @@
+// The "path" family: path text operations and the standard folders. Answers on the calling
+// thread; the folders are looked up once, when the family is made.
+#include <filesystem>
+#include <system_error>
+
+#include "host/app/application.hpp"
+#include "host/commands/base_directory.hpp"
+#include "host/commands/command_table_family.hpp"
+#include "host/commands/families.hpp"
+#include "host/commands/path_algorithms.hpp"
+
+namespace kelto::host::commands {
+namespace {
+
+// A command on one "path" argument.
+template <class Operation>
+CommandHandler on_path(Operation operation) {
+    return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
+        auto path = args.required<std::string>("path");
+        if (!path) {
+            return std::unexpected(std::move(path).error());
+        }
+        return operation(*path);
+    };
+}
+
+// A command on one "paths" argument.
+template <class Operation>
+CommandHandler on_paths(Operation operation) {
+    return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
+        auto paths = args.required<std::vector<std::string>>("paths");
+        if (!paths) {
+            return std::unexpected(std::move(paths).error());
+        }
+        return operation(*paths);
+    };
+}
+
+CommandAnswer text_answer(const std::expected<std::string, std::string>& text) {
+    if (!text) {
+        return std::unexpected(text.error());
+    }
+    return json_answer(boost::json::value(*text));
+}
+
+}  // namespace
+
+std::unique_ptr<CommandFamily> make_path_family(Application& app) {
+    auto family =
+        std::make_unique<CommandTableFamily>("path", RunOn::calling_thread, app.loop().poster());
+    const AppContext& context = app.context();
+
+    family->add("resolve_directory",
+                [folders = app.platform().standard_folders(context.package_info.package_name),
+                 identifier = context.config.identity.identifier](
+                    const CommandArguments& args, const Invocation&) -> CommandAnswer {
+                    auto directory = args.required<BaseDirectory>("directory");
+                    if (!directory) {
+                        return std::unexpected(std::move(directory).error());
+                    }
+                    auto path = args.optional<std::string>("path");
+                    if (!path) {
+                        return std::unexpected(std::move(path).error());
+                    }
+                    return text_answer(resolve_directory(*directory, *path, folders, identifier));
+                });
+    family->add("resolve", on_paths([](const std::vector<std::string>& paths) -> CommandAnswer {
+                    std::error_code error;
+                    const auto current = std::filesystem::current_path(error);
+                    if (error) {
+                        return std::unexpected("failed to read current dir: " + error.message());
+                    }
+                    return text_answer(resolve_paths(current.string(), paths));
+                }));
+    family->add("normalize",
+                on_path([](const std::string& path) { return text_answer(normalize_path(path)); }));
+    family->add("join", on_paths([](const std::vector<std::string>& paths) {
+                    return text_answer(join_paths(paths));
+                }));
+    family->add("dirname",
+                on_path([](const std::string& path) { return text_answer(path_dirname(path)); }));
+    family->add("extname",
+                on_path([](const std::string& path) { return text_answer(path_extname(path)); }));
+    family->add("basename", [](const CommandArguments& args, const Invocation&) -> CommandAnswer {
+        auto path = args.required<std::string>("path");
+        if (!path) {
+            return std::unexpected(std::move(path).error());
+        }
+        auto ext = args.optional<std::string>("ext");
+        if (!ext) {
+            return std::unexpected(std::move(ext).error());
+        }
+        return text_answer(path_basename(*path, *ext));
+    });
+    family->add("is_absolute", on_path([](const std::string& path) {
+                    return json_answer(boost::json::value(path_is_absolute(path)));
+                }));
+    return family;
+}
+
+}  // namespace kelto::host::commands

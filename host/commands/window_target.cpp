@@ -1,0 +1,47 @@
+#include "host/commands/window_target.hpp"
+
+#include "host/app/application.hpp"
+
+namespace kelto::host::commands {
+namespace {
+
+std::expected<std::string, std::string> label_or_own(const CommandArguments& args,
+                                                     const std::string& own) {
+    auto label = args.optional<std::string>("label");
+    if (!label) {
+        return std::unexpected(std::move(label).error());
+    }
+    return *label && !(*label)->empty() ? **label : own;
+}
+
+}  // namespace
+
+std::expected<WindowRecord*, std::string> target_window(Application& app,
+                                                        const CommandArguments& args,
+                                                        const Invocation& call) {
+    auto label = label_or_own(args, call.window_label);
+    if (!label) {
+        return std::unexpected(std::move(label).error());
+    }
+    WindowRecord* record = app.find_window(*label);
+    if (record == nullptr || record->native() == nullptr) {
+        return std::unexpected(std::string(kWindowNotFoundMessage));
+    }
+    return record;
+}
+
+std::expected<WindowRecord*, std::string> target_webview(Application& app,
+                                                         const CommandArguments& args,
+                                                         const Invocation& call) {
+    auto label = label_or_own(args, call.webview_label);
+    if (!label) {
+        return std::unexpected(std::move(label).error());
+    }
+    WindowRecord* record = app.find_webview(*label);
+    if (record == nullptr || record->native() == nullptr) {
+        return std::unexpected(std::string(kWebviewNotFoundMessage));
+    }
+    return record;
+}
+
+}  // namespace kelto::host::commands

@@ -1,0 +1,61 @@
+#include "platform/gtk/gtk_monitors.hpp"
+
+namespace kelto::platform::gtk {
+namespace {
+
+Monitor describe(GdkMonitor* monitor, bool primary) {
+    GdkRectangle frame;
+    GdkRectangle work;
+    gdk_monitor_get_geometry(monitor, &frame);
+    gdk_monitor_get_workarea(monitor, &work);
+    const int scale = gdk_monitor_get_scale_factor(monitor);
+    const char* model = gdk_monitor_get_model(monitor);
+    return Monitor{
+        .name = model != nullptr ? model : "",
+        .position = {frame.x * scale, frame.y * scale},
+        .size = {static_cast<std::uint32_t>(frame.width * scale),
+                 static_cast<std::uint32_t>(frame.height * scale)},
+        .work_position = {work.x * scale, work.y * scale},
+        .work_size = {static_cast<std::uint32_t>(work.width * scale),
+                      static_cast<std::uint32_t>(work.height * scale)},
+        .scale_factor = static_cast<double>(scale),
+        .primary = primary,
+    };
+}
+
+// Without a primary monitor named by the system, the first one stands in.
+bool is_primary(GdkDisplay* display, GdkMonitor* monitor) {
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    if (primary != nullptr) {
+        return monitor == primary;
+    }
+    return gdk_display_get_n_monitors(display) > 0 &&
+           monitor == gdk_display_get_monitor(display, 0);
+}
+
+}  // namespace
+
+std::vector<Monitor> list_monitors() {
+    std::vector<Monitor> result;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) {
+        return result;
+    }
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        result.push_back(describe(monitor, is_primary(display, monitor)));
+    }
+    return result;
+}
+
+std::optional<Monitor> monitor_of_window(GdkWindow* window) {
+    GdkDisplay* display = gdk_window_get_display(window);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(display, window);
+    if (monitor == nullptr) {
+        return std::nullopt;
+    }
+    return describe(monitor, is_primary(display, monitor));
+}
+
+}  // namespace kelto::platform::gtk
