@@ -1,0 +1,304 @@
+"""The host commands as a local page in the main window sees them, checked against what the
+window really is: the window manager moves and resizes it, another window takes the focus, the
+pointer moves. The display runs at scale 2, so every answer in physical pixels is twice what GTK
+works in."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import command_pages
+import harness
+
+SCALE = 2
+BYTES_FAULT = ("invalid args `{key}` for command `{command}`: command {command} expected a value "
+               "for key {key} but the IPC call used a bytes payload")
+
+
+class HostCommands(harness.EngineTestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        if not harness.DESKTOP or not harness.TEST_HOST:
+            raise unittest.SkipTest("run through ctest, which names the binaries")
+        # Room for the window at twice its size.
+        cls.display = harness.Display(2400, 1800)
+
+    def setUp(self):
+        super().setUp()
+        self.assets = tempfile.mkdtemp(prefix="kelto-commands-")
+        self.addCleanup(shutil.rmtree, self.assets, True)
+        with open(os.path.join(self.assets, "commands.html"), "w") as out:
+            out.write(command_pages.COMMANDS_PAGE)
+        self.batches = 0
+
+    def batch(self, calls):
+        """Runs [command, args] pairs in the page; returns [{"ok": ...} or {"error": ...}]."""
+        script = "runBatch(" + json.dumps(calls) + ");"
+        self.service.pages[f"/batch/{self.batches}.js"] = (script, "application/javascript")
+        self.batches += 1
+        return self.service.report(timeout=60)
+
+    def ask(self, command, args=None):
+        [answer] = self.batch([[command, args or {}]])
+        self.assertIn("ok", answer, f"{command}: {answer}")
+        return answer["ok"]
+
+    def until(self, command, expected, what):
+        return harness.wait_for(lambda: self.ask(command) == expected, 20, interval=0.1,
+                                what=what)
+
+    def client(self, window):
+        """The client area in X pixels: (x, y, width, height)."""
+        width, height, x, y = self.display.client_geometry(window)
+        return x, y, width, height
+
+    def window_titled(self, title):
+        for line in self.display.run(["wmctrl", "-l"], check=False).splitlines():
+            parts = line.split(None, 3)
+            if len(parts) == 4 and parts[3] == title:
+                return parts[0]
+        return None
+
+    def frame_extents(self, window):
+        out = self.display.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", out.split("=", 1)[1]))
+        return left, right, top, bottom
+
+    def assert_geometry(self, window, answers):
+        """inner/outer position and size against the X server. GTK works in whole units of the
+        scale, so positions and sizes may be off by less than one unit."""
+        x, y, width, height = self.client(window)
+        left, right, top, bottom = self.frame_extents(window)
+        inner_position, inner_size, outer_position, outer_size = answers
+        self.assertLess(abs(inner_size["width"] - width), SCALE)
+        self.assertLess(abs(inner_size["height"] - height), SCALE)
+        self.assertLess(abs(inner_position["x"] - x), SCALE)
+        self.assertLess(abs(inner_position["y"] - y), SCALE)
+        self.assertLess(abs(outer_position["x"] - (x - left)), SCALE)
+        self.assertLess(abs(outer_position["y"] - (y - top)), SCALE)
+        self.assertLess(abs(outer_size["width"] - (width + left + right)), SCALE)
+        self.assertLess(abs(outer_size["height"] - (height + top + bottom)), SCALE)
+
+    def geometry(self):
+        return [a["ok"] for a in self.batch([["plugin:window|inner_position", {}],
+                                             ["plugin:window|inner_size", {}],
+                                             ["plugin:window|outer_position", {}],
+                                             ["plugin:window|outer_size", {}]])]
+
+    def test_every_granted_command_against_the_real_window(self):
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/commands.html?port={self.service.port}",
+            "--assets", self.assets, extra_env={"GDK_SCALE": str(SCALE)})
+        window = app.main_window()
+        harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip()
+                         == str(int(window, 16)), 20, what="the window to take the focus")
+        self.display.run(["xdotool", "mousemove", "801", "603"])
+
+        with self.subTest("queries of the window as it opened"):
+            self.check_first_look(window)
+        with self.subTest("errors and refusals"):
+            self.check_errors()
+        with self.subTest("app, image, resources and path families"):
+            self.check_app_image_and_path()
+        with self.subTest("moved and resized by the window manager"):
+            self.display.run(["xdotool", "windowmove", window, "200", "100"])
+            self.display.run(["xdotool", "windowsize", window, "1000", "1200"])
+            harness.wait_for(lambda: self.client(window)[2:] == (1000, 1200), 10,
+                             what="the new size")
+            harness.wait_for(lambda: self.ask("plugin:window|inner_size")
+                             == {"width": 1000, "height": 1200}, 20, what="GTK to see the size")
+            self.assert_geometry(window, self.geometry())
+            self.check_webview_fills_the_content(self.ask("plugin:window|inner_size"))
+        with self.subTest("focus taken by another window and given back"):
+            thief = subprocess.Popen(["xmessage", "-geometry", "+50+50", "focus thief"],
+                                     env=self.display.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            self.addCleanup(thief.kill)
+            # xmessage does not announce its process id; it is found by its title.
+            thief_window = harness.wait_for(lambda: self.window_titled("xmessage"), 10,
+                                            what="the second window")
+            self.display.run(["xdotool", "windowactivate", "--sync", thief_window])
+            self.until("plugin:window|is_focused", False, "the window to lose the focus")
+            self.display.run(["xdotool", "windowactivate", "--sync", window])
+            self.until("plugin:window|is_focused", True, "the window to get the focus back")
+        with self.subTest("maximise toggle"):
+            self.assertIsNone(self.ask("plugin:window|internal_toggle_maximize"))
+            self.until("plugin:window|is_maximized", True, "the window to be maximised")
+            screen_width, screen_height = self.display.size
+            harness.wait_for(lambda: self.client(window)[2] > 2000, 10, what="the maximised size")
+            harness.wait_for(lambda: self.ask("plugin:window|inner_size")["width"]
+                             == self.client(window)[2], 20, what="GTK to see the maximised size")
+            self.assert_geometry(window, self.geometry())
+            self.assertLessEqual(self.client(window)[2], screen_width)
+            self.assertIsNone(self.ask("plugin:window|internal_toggle_maximize"))
+            self.until("plugin:window|is_maximized", False, "the window to be restored")
+        with self.subTest("cursor position in physical pixels"):
+            self.display.run(["xdotool", "mousemove", "1234", "567"])
+            harness.wait_for(lambda: self.ask("plugin:window|cursor_position")
+                             == {"x": 1234, "y": 567}, 10, what="the pointer")
+
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
+
+    def check_first_look(self, window):
+        flags = ["is_fullscreen", "is_minimized", "is_maximized", "is_focused", "is_decorated",
+                 "is_resizable", "is_maximizable", "is_minimizable", "is_closable", "is_visible",
+                 "is_enabled", "is_always_on_top"]
+        calls = [["plugin:window|" + name, {}] for name in flags] + [
+            ["plugin:window|get_all_windows", {}],
+            ["plugin:window|scale_factor", {}],
+            ["plugin:window|title", {}],
+            ["plugin:window|title", {"label": ""}],
+            ["plugin:window|title", {"label": "main"}],
+            ["plugin:window|theme", {}],
+            ["plugin:window|available_monitors", {}],
+            ["plugin:window|primary_monitor", {}],
+            ["plugin:window|current_monitor", {}],
+            ["plugin:window|monitor_from_point", {"x": 2399.5, "y": 0}],
+            ["plugin:window|monitor_from_point", {"x": 2400, "y": 0}],
+            ["plugin:window|cursor_position", {}],
+            ["plugin:webview|get_all_webviews", {}],
+            ["plugin:window|inner_size", {}],
+        ]
+        answers = self.batch(calls)
+        self.assertTrue(all("ok" in a for a in answers), answers)
+        values = [a["ok"] for a in answers]
+        self.assertEqual(dict(zip(flags, values)), {
+            "is_fullscreen": False, "is_minimized": False, "is_maximized": False,
+            "is_focused": True, "is_decorated": True, "is_resizable": True,
+            "is_maximizable": True, "is_minimizable": True, "is_closable": True,
+            "is_visible": True, "is_enabled": True, "is_always_on_top": False})
+        (labels, scale, title, title_empty, title_main, theme, monitors, primary, current,
+         inside, outside, cursor, webviews, inner_size) = values[len(flags):]
+        self.assertEqual(labels, ["main"])
+        self.assertEqual(scale, SCALE)
+        self.assertEqual([title, title_empty, title_main], ["Kelto"] * 3)
+        self.assertEqual(theme, "light")
+        self.assertEqual(len(monitors), 1)
+        monitor = monitors[0]
+        self.assertEqual(set(monitor), {"name", "size", "position", "workArea", "scaleFactor"})
+        self.assertTrue(monitor["name"] is None or isinstance(monitor["name"], str))
+        self.assertEqual(monitor["size"], {"width": 2400, "height": 1800})
+        self.assertEqual(monitor["position"], {"x": 0, "y": 0})
+        self.assertEqual(monitor["scaleFactor"], SCALE)
+        work = monitor["workArea"]
+        self.assertEqual(set(work), {"position", "size"})
+        self.assertLessEqual(work["size"]["width"], 2400)
+        self.assertEqual([primary, current, inside], [monitor] * 3)
+        self.assertIsNone(outside)
+        self.assertEqual(cursor, {"x": 801, "y": 603})
+        self.assertEqual(webviews, [{"window_label": "main", "label": "main"}])
+        # The configured 460 x 780 content, at scale 2, is the web view's; a menu bar may sit
+        # above it in the window's content area.
+        self.assertEqual(self.ask("plugin:webview|webview_size"), {"width": 920, "height": 1560})
+        self.assert_geometry(window, self.geometry())
+        self.check_webview_fills_the_content(inner_size)
+
+    def check_webview_fills_the_content(self, inner_size):
+        """The web view spans the content area's width and reaches its bottom (anything above it,
+        such as a menu bar, is not part of it)."""
+        position = self.ask("plugin:webview|webview_position")
+        size = self.ask("plugin:webview|webview_size", {"label": "main"})
+        self.assertEqual(position["x"], 0)
+        self.assertEqual(size["width"], inner_size["width"])
+        self.assertEqual(position["y"] + size["height"], inner_size["height"])
+
+    def check_errors(self):
+        cases = [
+            (["plugin:window|title", {"label": "nope"}], "window not found"),
+            (["plugin:window|title", {"label": 7}],
+             "invalid args `label` for command `title`: invalid type: integer `7`, "
+             "expected a string"),
+            (["plugin:window|title", "__bytes__"], BYTES_FAULT.format(key="label",
+                                                                      command="title")),
+            (["plugin:window|monitor_from_point", {"x": 1}],
+             "invalid args `y` for command `monitor_from_point`: command monitor_from_point "
+             "missing required key y"),
+            (["plugin:window|activity_name", {}], "Command activity_name not found"),
+            (["plugin:window|scene_identifier", {}], "Command scene_identifier not found"),
+            (["plugin:webview|webview_position", {"label": "nope"}], "webview not found"),
+            (["plugin:webview|internal_toggle_devtools", {}],
+             "Command internal_toggle_devtools not found"),
+            (["plugin:app|register_listener", {}], "Command register_listener not found"),
+            (["plugin:app|remove_listener", {}], "Command remove_listener not found"),
+            (["plugin:window|set_title", {"title": "x"}],
+             "Command plugin:window|set_title not allowed by ACL"),
+            (["plugin:webview|print", {}], "Command plugin:webview|print not allowed by ACL"),
+            (["plugin:app|app_hide", {}], "Command plugin:app|app_hide not allowed by ACL"),
+            (["plugin:tray|new", {}], "plugin tray not found"),
+        ]
+        answers = self.batch([call for call, _ in cases])
+        for (call, expected), answer in zip(cases, answers):
+            self.assertEqual(answer, {"error": expected}, call)
+
+    def check_app_image_and_path(self):
+        invalid = "The resource id {} is invalid."
+        calls = [
+            ["plugin:app|name", {}],
+            ["plugin:app|version", {}],
+            ["plugin:app|identifier", {}],
+            ["plugin:app|shell_version", {}],
+            ["plugin:app|bundle_type", {}],
+            ["plugin:app|supports_multiple_windows", {}],
+            ["plugin:image|new", {"rgba": [1, 2, 3, 4, 5, 6, 7, 8], "width": 1, "height": 2}],
+            ["plugin:image|size", {"rid": "$6"}],
+            ["plugin:image|rgba", {"rid": "$6"}],
+            ["plugin:resources|close", {"rid": "$6"}],
+            ["plugin:resources|close", {"rid": "$6"}],
+            ["plugin:image|size", {"rid": "$6"}],
+            ["plugin:image|new", {"rgba": [1, 2, 3], "width": 1, "height": 1}],
+            ["plugin:image|from_bytes", {"bytes": [1]}],
+            ["plugin:image|from_path", {"path": "/x.png"}],
+        ]
+        answers = self.batch(calls)
+        identifier = ".".join(reversed(harness.SERVICE_HOST.split("."))) + ".desktop"
+        self.assertEqual([a.get("ok") for a in answers[:6]],
+                         ["Kelto", "26.26.0", identifier, "1.0.0", None, True])
+        rid = answers[6]["ok"]
+        self.assertTrue(isinstance(rid, int) and 0 <= rid < 2 ** 32, rid)
+        self.assertEqual(answers[7:12], [
+            {"ok": {"width": 1, "height": 2}}, {"ok": [1, 2, 3, 4, 5, 6, 7, 8]}, {"ok": None},
+            {"error": invalid.format(rid)}, {"error": invalid.format(rid)}])
+        self.assertEqual(answers[12], {"error": "invalid RGBA image: expected 4 bytes for 1x1, "
+                                                "got 3"})
+        self.assertIn("ICO or PNG", answers[13]["error"])
+        self.assertIn("ICO or PNG", answers[14]["error"])
+
+        home = self.profile.root
+        cache = self.profile.env["XDG_CACHE_HOME"]
+        host_folder = os.path.dirname(os.path.realpath(harness.TEST_HOST))
+        path_cases = [
+            (["plugin:path|resolve_directory", {"directory": 21}], {"ok": home}),
+            (["plugin:path|resolve_directory", {"directory": 16, "path": "x.log"}],
+             {"ok": f"{cache}/{identifier}/x.log"}),
+            (["plugin:path|resolve_directory", {"directory": 11, "path": "../etc"}],
+             {"ok": f"{host_folder}/_up_/etc"}),
+            (["plugin:path|resolve_directory", {"directory": 19}], {"error": "unknown path"}),
+            # The profile names no music folder.
+            (["plugin:path|resolve_directory", {"directory": 1}], {"error": "unknown path"}),
+            (["plugin:path|resolve_directory", {"directory": 24}],
+             {"error": "invalid args `directory` for command `resolve_directory`: invalid value: "
+                       "24, expected one of: " + ", ".join(str(n) for n in range(1, 24))}),
+            (["plugin:path|resolve", {"paths": ["a", "..", "b"]}],
+             {"ok": os.path.join(os.getcwd(), "b")}),
+            (["plugin:path|normalize", {"path": "a/./b/../c/"}], {"ok": "a/c/"}),
+            (["plugin:path|normalize", "__bytes__"],
+             {"error": BYTES_FAULT.format(key="path", command="normalize")}),
+            (["plugin:path|join", {"paths": ["a", "b/", "../c"]}], {"ok": "a/c"}),
+            (["plugin:path|dirname", {"path": "/"}], {"error": "path does not have a parent"}),
+            (["plugin:path|extname", {"path": "x/y.tar.gz"}], {"ok": "gz"}),
+            (["plugin:path|basename", {"path": "/x/file.txt", "ext": ".txt"}], {"ok": "file"}),
+            (["plugin:path|is_absolute", {"path": "/x"}], {"ok": True}),
+        ]
+        answers = self.batch([call for call, _ in path_cases])
+        for (call, expected), answer in zip(path_cases, answers):
+            self.assertEqual(answer, expected, call)
+
+
+if __name__ == "__main__":
+    unittest.main()
