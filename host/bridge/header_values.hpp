@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/decimal.hpp"
 #include "runtime/http_message.hpp"
 
 namespace kelto::host::bridge {
@@ -11,9 +12,7 @@ namespace kelto::host::bridge {
 // Tab, space and the printable ASCII characters: what a header value may hold to be read as text.
 bool is_visible_ascii(std::string_view value);
 
-// Decimal unsigned 32-bit with an optional leading "+"; nothing for a lone sign, any other
-// character or overflow.
-std::optional<std::uint32_t> parse_decimal_u32(std::string_view text);
+using runtime::parse_decimal_u32;
 
 // The first value of the header, names compared without regard to ASCII case.
 std::optional<std::string_view> find_header(const runtime::HttpHeaders& headers,

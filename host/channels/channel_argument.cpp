@@ -4,26 +4,12 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "runtime/decimal.hpp"
+
 namespace kelto::host::channels {
 
 std::optional<std::uint32_t> parse_channel_number(std::string_view text) {
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > std::numeric_limits<std::uint32_t>::max()) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::uint32_t>(value);
+    return runtime::parse_decimal_u32(text);
 }
 
 std::expected<std::uint32_t, std::string> parse_channel_string(std::string_view text) {
