@@ -191,9 +191,6 @@ class Bridge(harness.EngineTestCase):
             ("right button on bare", press("bare", "3"), []),
             # The first press of a double click starts a drag; the second only remembers where it
             # was, and the release in the same place toggles maximisation.
-            ("double click", [("mousemove", *at("bare")), ("click", "--repeat", "2", "--delay",
-                                                          "80", "1")],
-             [START_DRAGGING, TOGGLE_MAXIMIZE]),
             ("double click that moves", [("mousemove", *at("bare")), ("click", "1"),
                                          ("mousedown", "1"),
                                          ("mousemove_relative", "--", "6", "0"),
@@ -203,6 +200,14 @@ class Bridge(harness.EngineTestCase):
         for name, actions, expected in cases:
             with self.subTest(name):
                 self.assertEqual(commands_of(*actions), expected)
+        # Last, since it really maximises the window and moves everything the marker relies on.
+        with self.subTest("double click"):
+            before = len(self.read_log(call_log))
+            self.xdotool("mousemove", *at("bare"), "click", "--repeat", "2", "--delay", "80", "1")
+            lines = harness.wait_for(
+                lambda: (lambda log: log if len(log) >= before + 2 else None)(
+                    self.read_log(call_log)), 20, what="the double click's calls")
+            self.assertEqual(lines[before:], [START_DRAGGING, TOGGLE_MAXIMIZE])
         self.close_through_window_manager(window)
         self.assertEqual(app.wait(10), 0)
 
