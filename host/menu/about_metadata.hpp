@@ -1,25 +1,10 @@
 #pragma once
-// What an About item shows; absent values are left out.
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "runtime/rgba_image.hpp"
+// What an About item shows; absent values are left out. The platform shows it as it is, so the
+// model keeps the platform's own value instead of a copy of its fields.
+#include "platform/platform.hpp"
 
 namespace kelto::host::menu {
 
-struct AboutMetadata {
-    std::optional<std::string> name{};
-    std::optional<std::string> version{};
-    std::optional<std::string> short_version{};
-    std::vector<std::string> authors{};
-    std::optional<std::string> comments{};
-    std::optional<std::string> copyright{};
-    std::optional<std::string> license{};
-    std::optional<std::string> website{};
-    std::optional<std::string> website_label{};
-    std::optional<std::string> credits{};
-    std::optional<runtime::RgbaImage> icon{};
-};
+using AboutMetadata = platform::AboutInfo;
 
 }  // namespace kelto::host::menu

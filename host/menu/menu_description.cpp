@@ -18,20 +18,6 @@ platform::MenuIcon to_platform(const Icon& icon) {
     return std::get<runtime::RgbaImage>(icon);
 }
 
-platform::AboutInfo to_platform(const AboutMetadata& about) {
-    return {.name = about.name,
-            .version = about.version,
-            .short_version = about.short_version,
-            .authors = about.authors,
-            .comments = about.comments,
-            .copyright = about.copyright,
-            .license = about.license,
-            .website = about.website,
-            .website_label = about.website_label,
-            .credits = about.credits,
-            .icon = about.icon};
-}
-
 class Describer {
   public:
     explicit Describer(MenuDescription& description) : description_(description) {}
@@ -71,7 +57,7 @@ class Describer {
                     entry.type = platform::MenuEntry::Type::separator;
                 }
                 if (item->about()) {
-                    entry.about = to_platform(*item->about());
+                    entry.about = *item->about();
                 }
                 break;
             case ItemKind::normal:
