@@ -340,7 +340,7 @@ struct AboutInfo {
     std::optional<runtime::RgbaImage> icon{};
 };
 
-// A named system icon ("Add", "Folder", ...) or pixels.
+// An icon of the desktop's icon theme, by its themed name ("list-add", "folder", ...), or pixels.
 struct NamedIcon {
     std::string name{};
     bool operator==(const NamedIcon&) const = default;
@@ -349,7 +349,10 @@ using MenuIcon = std::variant<NamedIcon, runtime::RgbaImage>;
 
 struct MenuEntry {
     enum class Type { submenu, separator, item, check, icon };
+    // What the desktop adds to a submenu: the list of open windows, or the help conventions.
+    enum class Role { none, windows, help };
     Type type = Type::item;
+    Role role = Role::none;  // submenus only
     // Reported back to the MenuObserver when the entry is chosen.
     std::uint64_t handle = 0;
     std::string label{};  // as displayed
@@ -388,6 +391,16 @@ class Window {
     // The monitor that holds most of the window; none when the system knows no monitor.
     virtual std::optional<Monitor> current_monitor() const = 0;
     virtual void set_maximized(bool maximized) = 0;
+    // Shows `entries` as this window's own menu bar, in place of the application menu; none shows
+    // the application menu again. `observer` must outlive the menu.
+    virtual void set_window_menu(std::optional<std::vector<MenuEntry>> entries,
+                                 MenuObserver& observer) = 0;
+    // Pops `entries` up as a context menu at `position` (logical points from the top-left of the
+    // window's client area), or at the pointer. The window keeps the shown menu until the next
+    // popup or its end. `observer` must outlive the menu.
+    virtual std::expected<void, std::string> popup_menu(std::vector<MenuEntry> entries,
+                                                        std::optional<LogicalPosition> position,
+                                                        MenuObserver& observer) = 0;
 };
 
 // Wakes the main loop from any thread; the callback then runs on the main thread. Signals that

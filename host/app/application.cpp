@@ -36,7 +36,11 @@ Application::Application(platform::Platform& platform, AppContext context, AppBu
       menu_(platform,
             {.post = [this](std::function<void()> task) { return loop_.post(std::move(task)); },
              .to_plugins = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
-             .quit = [this] { post_terminate(); }}) {}
+             .quit = [this] { post_terminate(); },
+             .window = [this](const std::string& label) -> platform::Window* {
+                 WindowRecord* record = find_window(label);
+                 return record == nullptr ? nullptr : record->native();
+             }}) {}
 
 Application::~Application() = default;
 
@@ -67,6 +71,10 @@ std::expected<void, std::string> Application::register_builtin_families() {
 }
 
 void Application::install_default_menu() {
+    menu_.set_menu(menu::build_default_menu(default_menu_facts()));
+}
+
+menu::DefaultMenuFacts Application::default_menu_facts() const {
     const auto& package = context_.package_info;
     menu::AboutMetadata about{.name = package.name, .version = package.version.to_string()};
     about.copyright = context_.config.bundle.copyright;
@@ -79,9 +87,8 @@ void Application::install_default_menu() {
     app_name = first == std::string_view::npos
                    ? std::string_view{}
                    : app_name.substr(first, app_name.find_last_not_of(" \t\n\r\f\v") - first + 1);
-    menu_.set_menu(menu::build_default_menu({.package_name = package.name,
-                                             .app_name = std::string(app_name),
-                                             .about = std::move(about)}));
+    return {
+        .package_name = package.name, .app_name = std::string(app_name), .about = std::move(about)};
 }
 
 void Application::raise(const RunEvent& event) {
@@ -374,6 +381,7 @@ void Application::window_destroyed(const std::string& label) {
         windows_.erase(found);
         now_empty = windows_.empty();
     }
+    menu_.forget_window(label);
     // The record is the observer the platform is calling right now.
     loop_.post([doomed = std::shared_ptr<WindowRecord>(std::move(removed))] {});
     if (now_empty) {

@@ -20,6 +20,7 @@
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/menu/application_menu.hpp"
+#include "host/menu/default_menu.hpp"
 #include "host/plugins/application_commands.hpp"
 #include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
@@ -48,6 +49,8 @@ class Application final : public ScriptTargets {
 
     // Builds the default menu from the package information and installs it in every window.
     void install_default_menu();
+    // What the default menu is built from.
+    menu::DefaultMenuFacts default_menu_facts() const;
 
     events::EventHub& events() { return events_; }
     // Empty until the built-in families are registered.

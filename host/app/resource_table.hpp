@@ -39,6 +39,22 @@ class ResourceTable {
         }
     }
 
+    // The id under which the table already holds `resource`, or a fresh one it is added under:
+    // answering the same object twice does not grow the table.
+    template <class T>
+    std::expected<std::uint32_t, std::error_code> find_or_add(const std::shared_ptr<T>& resource) {
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [id, held] : resources_) {
+                const auto* same = std::any_cast<std::shared_ptr<T>>(&held);
+                if (same != nullptr && *same == resource) {
+                    return id;
+                }
+            }
+        }
+        return add(resource);
+    }
+
     // The object of that id when it is a T; null otherwise.
     template <class T>
     std::shared_ptr<T> get(std::uint32_t id) const {

@@ -17,5 +17,6 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app);
 std::unique_ptr<CommandFamily> make_app_family(Application& app);
 std::unique_ptr<CommandFamily> make_resources_family(Application& app);
 std::unique_ptr<CommandFamily> make_image_family(Application& app);
+std::unique_ptr<CommandFamily> make_menu_family(Application& app);
 
 }  // namespace kelto::host::commands

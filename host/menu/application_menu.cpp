@@ -1,19 +1,93 @@
 #include "host/menu/application_menu.hpp"
 
-#include "host/menu/menu_description.hpp"
+#include "host/menu/default_menu.hpp"
 
 namespace kelto::host::menu {
 
 ApplicationMenu::ApplicationMenu(platform::Platform& platform, Routes routes)
     : platform_(platform), routes_(std::move(routes)) {}
 
+namespace {
+
+constexpr std::string_view kNoNativeWindow = "window not found";
+
+// The submenu of that id anywhere in `menu`, if it is one.
+MenuItem::Ptr submenu_with_id(const MenuItem& menu, std::string_view id) {
+    auto found = menu.find(id);
+    return found && found->kind() == ItemKind::submenu ? found : nullptr;
+}
+
+}  // namespace
+
 MenuItem::Ptr ApplicationMenu::set_menu(MenuItem::Ptr menu) {
     if (menu) {
         store_[menu->id()] = menu;
+        if (auto windows = submenu_with_id(*menu, kWindowMenuId)) {
+            windows_menu_ = windows;
+        }
+        if (auto help = submenu_with_id(*menu, kHelpMenuId)) {
+            help_menu_ = help;
+        }
     }
     auto previous = std::exchange(menu_, std::move(menu));
     show();
     return previous;
+}
+
+std::expected<MenuItem::Ptr, std::string> ApplicationMenu::set_window_menu(
+    const std::string& window_label, MenuItem::Ptr menu) {
+    if (native_window(window_label) == nullptr) {
+        return std::unexpected(std::string(kNoNativeWindow));
+    }
+    auto& menus = window_menus_[window_label];
+    auto previous = std::exchange(menus.own, std::move(menu));
+    show_window_menu(window_label, menus);
+    return previous;
+}
+
+MenuItem::Ptr ApplicationMenu::window_menu(const std::string& window_label) const {
+    auto found = window_menus_.find(window_label);
+    return found == window_menus_.end() ? nullptr : found->second.own;
+}
+
+void ApplicationMenu::forget_window(const std::string& window_label) {
+    window_menus_.erase(window_label);
+}
+
+std::expected<void, std::string> ApplicationMenu::popup(
+    const std::string& window_label, const MenuItem& menu,
+    std::optional<platform::LogicalPosition> position) {
+    platform::Window* window = native_window(window_label);
+    if (window == nullptr) {
+        return std::unexpected(std::string(kNoNativeWindow));
+    }
+    auto description = describe_menu(menu, roles());
+    auto shown = window->popup_menu(std::move(description.entries), position, *this);
+    if (!shown) {
+        return shown;
+    }
+    // Only the latest popup of a window can still be chosen from.
+    window_menus_[window_label].popup_items = std::move(description.items);
+    return {};
+}
+
+void ApplicationMenu::set_windows_menu(const MenuItem::Ptr& submenu) {
+    windows_menu_ = submenu;
+    show();
+}
+
+void ApplicationMenu::set_help_menu(const MenuItem::Ptr& submenu) {
+    help_menu_ = submenu;
+    show();
+}
+
+platform::Window* ApplicationMenu::native_window(const std::string& window_label) const {
+    return routes_.window ? routes_.window(window_label) : nullptr;
+}
+
+MenuRoles ApplicationMenu::roles() const {
+    // Raw pointers for comparison only: the shown tree holds the submenus while it is described.
+    return {.windows = windows_menu_.lock().get(), .help = help_menu_.lock().get()};
 }
 
 MenuItem::Ptr ApplicationMenu::stored(const std::string& id) const {
@@ -29,14 +103,34 @@ void ApplicationMenu::refresh() {
 
 void ApplicationMenu::show() {
     shown_revision_ = menu_revision();
+    for (auto& [label, menus] : window_menus_) {
+        if (menus.own) {
+            show_window_menu(label, menus);
+        }
+    }
     if (!menu_) {
         shown_items_.clear();
         platform_.set_application_menu({}, *this);
         return;
     }
-    auto description = describe_menu(*menu_);
+    auto description = describe_menu(*menu_, roles());
     shown_items_ = std::move(description.items);
     platform_.set_application_menu(std::move(description.entries), *this);
+}
+
+void ApplicationMenu::show_window_menu(const std::string& window_label, WindowMenus& menus) {
+    platform::Window* window = native_window(window_label);
+    if (window == nullptr) {
+        return;
+    }
+    if (!menus.own) {
+        menus.own_items.clear();
+        window->set_window_menu(std::nullopt, *this);
+        return;
+    }
+    auto description = describe_menu(*menus.own, roles());
+    menus.own_items = std::move(description.items);
+    window->set_window_menu(std::move(description.entries), *this);
 }
 
 void ApplicationMenu::add_listener(Listener listener) {
@@ -60,12 +154,27 @@ void ApplicationMenu::on_quit_requested() {
     routes_.quit();
 }
 
-void ApplicationMenu::chosen(std::uint64_t handle) {
-    auto found = shown_items_.find(handle);
-    if (found == shown_items_.end()) {
-        return;
+MenuItem::Ptr ApplicationMenu::shown_item(std::uint64_t handle) const {
+    auto look_in = [handle](const ShownItems& items) -> MenuItem::Ptr {
+        auto found = items.find(handle);
+        return found == items.end() ? nullptr : found->second.lock();
+    };
+    if (auto item = look_in(shown_items_)) {
+        return item;
     }
-    auto item = found->second.lock();
+    for (const auto& [label, menus] : window_menus_) {
+        if (auto item = look_in(menus.own_items)) {
+            return item;
+        }
+        if (auto item = look_in(menus.popup_items)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+void ApplicationMenu::chosen(std::uint64_t handle) {
+    auto item = shown_item(handle);
     if (!item) {
         return;
     }

@@ -2,12 +2,15 @@
 // The application's menu: the menus kept by id, the one installed in the windows, and the route
 // a chosen item takes (through the event loop to the menu listeners and the plug-ins).
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/menu/menu_description.hpp"
 #include "host/menu/menu_item.hpp"
 #include "platform/platform.hpp"
 
@@ -24,17 +27,40 @@ class ApplicationMenu final : public platform::MenuObserver {
         std::function<void(const std::string& item_id)> to_plugins;
         // Ends the application at once.
         std::function<void()> quit;
+        // The native window of a window label; null when it has none (any more).
+        std::function<platform::Window*(const std::string& window_label)> window{};
     };
 
     ApplicationMenu(platform::Platform& platform, Routes routes);
 
     // Keeps `menu` under its id, installs it in every window and returns the menu it replaces.
+    // Its submenus with the Window and Help menus' ids take those roles.
     MenuItem::Ptr set_menu(MenuItem::Ptr menu);
     const MenuItem::Ptr& menu() const { return menu_; }
     // The kept menu with this id, if any.
     MenuItem::Ptr stored(const std::string& id) const;
 
-    // Shows the installed menu again if any menu item changed since it was last shown.
+    // Shows `menu` in that window in place of the application menu (null: the application menu
+    // again) and returns the window's own menu it replaces, if any. Fails for a window without
+    // a native window.
+    std::expected<MenuItem::Ptr, std::string> set_window_menu(const std::string& window_label,
+                                                              MenuItem::Ptr menu);
+    MenuItem::Ptr window_menu(const std::string& window_label) const;
+    // Drops what the window showed; its native menus went with it.
+    void forget_window(const std::string& window_label);
+
+    // Pops `menu` up in the window, at `position` (logical points from the client area's
+    // top-left) or at the pointer. The error is the window system's.
+    std::expected<void, std::string> popup(const std::string& window_label, const MenuItem& menu,
+                                           std::optional<platform::LogicalPosition> position);
+
+    // The submenus to which the desktop adds its list of windows and its help conventions.
+    void set_windows_menu(const MenuItem::Ptr& submenu);
+    void set_help_menu(const MenuItem::Ptr& submenu);
+    MenuItem::Ptr windows_menu() const { return windows_menu_.lock(); }
+    MenuItem::Ptr help_menu() const { return help_menu_.lock(); }
+
+    // Shows the installed menus again if any menu item changed since they were last shown.
     void refresh();
 
     void add_listener(Listener listener);
@@ -45,14 +71,28 @@ class ApplicationMenu final : public platform::MenuObserver {
     void on_quit_requested() override;
 
   private:
+    using ShownItems = std::map<std::uint64_t, std::weak_ptr<MenuItem>>;
+    struct WindowMenus {
+        MenuItem::Ptr own;
+        ShownItems own_items;
+        ShownItems popup_items;
+    };
+
     void show();
+    void show_window_menu(const std::string& window_label, WindowMenus& menus);
+    MenuRoles roles() const;
+    platform::Window* native_window(const std::string& window_label) const;
+    MenuItem::Ptr shown_item(std::uint64_t handle) const;
     void chosen(std::uint64_t handle);
 
     platform::Platform& platform_;
     Routes routes_;
     std::map<std::string, MenuItem::Ptr, std::less<>> store_;
     MenuItem::Ptr menu_;
-    std::map<std::uint64_t, std::weak_ptr<MenuItem>> shown_items_;
+    ShownItems shown_items_;
+    std::map<std::string, WindowMenus, std::less<>> window_menus_;
+    std::weak_ptr<MenuItem> windows_menu_;
+    std::weak_ptr<MenuItem> help_menu_;
     std::uint64_t shown_revision_ = 0;
     std::vector<Listener> listeners_;
     std::map<std::string, std::vector<Listener>, std::less<>> window_listeners_;

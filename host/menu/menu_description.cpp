@@ -1,5 +1,7 @@
 #include "host/menu/menu_description.hpp"
 
+#include "host/menu/native_icon.hpp"
+
 namespace kelto::host::menu {
 namespace {
 
@@ -13,14 +15,16 @@ platform::MenuAccelerator to_platform(const Accelerator& accelerator) {
 
 platform::MenuIcon to_platform(const Icon& icon) {
     if (const auto* named = std::get_if<NativeIcon>(&icon)) {
-        return platform::NamedIcon{named->name};
+        // The theme shows nothing for a name it does not know.
+        return platform::NamedIcon{std::string(themed_icon_name(named->name).value_or(""))};
     }
     return std::get<runtime::RgbaImage>(icon);
 }
 
 class Describer {
   public:
-    explicit Describer(MenuDescription& description) : description_(description) {}
+    Describer(MenuDescription& description, MenuRoles roles)
+        : description_(description), roles_(roles) {}
 
     void add_items(const MenuItem& container, std::vector<platform::MenuEntry>& out) {
         for (const auto& item : container.items()) {
@@ -46,6 +50,11 @@ class Describer {
             case ItemKind::menu:
             case ItemKind::submenu:
                 entry.type = platform::MenuEntry::Type::submenu;
+                if (item.get() == roles_.windows) {
+                    entry.role = platform::MenuEntry::Role::windows;
+                } else if (item.get() == roles_.help) {
+                    entry.role = platform::MenuEntry::Role::help;
+                }
                 if (item->icon()) {
                     entry.icon = to_platform(*item->icon());
                 }
@@ -77,6 +86,7 @@ class Describer {
     }
 
     MenuDescription& description_;
+    MenuRoles roles_;
     std::size_t shown_ = 0;
 };
 
@@ -125,9 +135,9 @@ platform::MenuAction native_action(NativeItem item) {
     return MenuAction::raise_event;
 }
 
-MenuDescription describe_menu(const MenuItem& menu) {
+MenuDescription describe_menu(const MenuItem& menu, MenuRoles roles) {
     MenuDescription description;
-    Describer(description).add_items(menu, description.entries);
+    Describer(description, roles).add_items(menu, description.entries);
     return description;
 }
 

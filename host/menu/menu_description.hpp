@@ -21,7 +21,13 @@ struct MenuDescription {
     std::map<std::uint64_t, std::weak_ptr<MenuItem>> items{};
 };
 
-MenuDescription describe_menu(const MenuItem& menu);
+// The submenus that take the desktop's Window and Help roles, wherever they are shown.
+struct MenuRoles {
+    const MenuItem* windows = nullptr;
+    const MenuItem* help = nullptr;
+};
+
+MenuDescription describe_menu(const MenuItem& menu, MenuRoles roles = {});
 
 platform::MenuAction native_action(NativeItem item);
 

@@ -23,15 +23,15 @@ bool BuiltinFamily::knows_command(std::string_view command) const {
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app) {
     std::vector<std::unique_ptr<CommandFamily>> families;
     families.push_back(commands::make_path_family(app));
-    // The event and menu commands arrive with the page events and the menus; until then a call
-    // reaches the family and is answered as an unknown command.
+    // The event commands arrive with the page events; until then a call reaches the family and
+    // is answered as an unknown command.
     families.push_back(std::make_unique<BuiltinFamily>("event", std::vector<std::string>{}));
     families.push_back(commands::make_window_family(app));
     families.push_back(commands::make_webview_family(app));
     families.push_back(commands::make_app_family(app));
     families.push_back(commands::make_resources_family(app));
     families.push_back(commands::make_image_family(app));
-    families.push_back(std::make_unique<BuiltinFamily>("menu", std::vector<std::string>{}));
+    families.push_back(commands::make_menu_family(app));
     return families;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gtk/gtk_menu_actions.hpp"
+#include "platform/gtk/gtk_menu_roles.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
@@ -79,7 +80,7 @@ guint keyval_for(std::string_view key) {
 
 void add_accelerator(GtkWidget* item, const MenuAccelerator& accelerator, GtkAccelGroup* group) {
     const guint keyval = keyval_for(accelerator.key);
-    if (keyval == 0) {
+    if (keyval == 0 || group == nullptr) {
         return;
     }
     int modifiers = 0;
@@ -99,53 +100,11 @@ void add_accelerator(GtkWidget* item, const MenuAccelerator& accelerator, GtkAcc
                                static_cast<GdkModifierType>(modifiers), GTK_ACCEL_VISIBLE);
 }
 
-// System icon names of the other desktop, as this desktop's icon theme names them.
-const char* theme_icon_name(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, const char*>, 30> kIcons{{
-        {"Add", "list-add"},
-        {"Remove", "list-remove"},
-        {"Bluetooth", "bluetooth"},
-        {"Bookmarks", "user-bookmarks"},
-        {"Caution", "dialog-warning"},
-        {"Computer", "computer"},
-        {"EnterFullScreen", "view-fullscreen"},
-        {"ExitFullScreen", "view-restore"},
-        {"Folder", "folder"},
-        {"FolderSmart", "folder-saved-search"},
-        {"GoLeft", "go-previous"},
-        {"GoRight", "go-next"},
-        {"Home", "go-home"},
-        {"Info", "dialog-information"},
-        {"IconView", "view-grid"},
-        {"ListView", "view-list"},
-        {"LockLocked", "changes-prevent"},
-        {"LockUnlocked", "changes-allow"},
-        {"Network", "network-workgroup"},
-        {"PreferencesGeneral", "preferences-system"},
-        {"Refresh", "view-refresh"},
-        {"RefreshFreestanding", "view-refresh"},
-        {"Share", "emblem-shared"},
-        {"StopProgress", "process-stop"},
-        {"StopProgressFreestanding", "process-stop"},
-        {"TrashEmpty", "user-trash"},
-        {"TrashFull", "user-trash-full"},
-        {"User", "avatar-default"},
-        {"UserAccounts", "system-users"},
-        {"UserGroup", "system-users"},
-    }};
-    for (const auto& [known, theme_name] : kIcons) {
-        if (known == name) {
-            return theme_name;
-        }
-    }
-    return nullptr;
-}
-
 GtkWidget* make_image(const MenuIcon& icon) {
     if (const auto* named = std::get_if<NamedIcon>(&icon)) {
-        const char* theme_name = theme_icon_name(named->name);
-        return theme_name != nullptr ? gtk_image_new_from_icon_name(theme_name, GTK_ICON_SIZE_MENU)
-                                     : nullptr;
+        return named->name.empty()
+                   ? nullptr
+                   : gtk_image_new_from_icon_name(named->name.c_str(), GTK_ICON_SIZE_MENU);
     }
     const auto& image = std::get<runtime::RgbaImage>(icon);
     if (image.width() == 0 || image.height() == 0) {
@@ -208,6 +167,7 @@ class Builder {
             gtk_menu_set_accel_group(GTK_MENU(menu), accelerators_);
             fill(GTK_MENU_SHELL(menu), entry.children);
             gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+            apply_role(entry.role, GTK_MENU_ITEM(item));
             if (entry.action == MenuAction::services) {
                 // No services menu on this desktop: the entry stays, empty and inactive.
                 gtk_widget_set_sensitive(item, FALSE);
@@ -246,6 +206,13 @@ GtkWidget* build_menu_bar(const std::vector<MenuEntry>& entries, GtkWindow* wind
     GtkWidget* bar = gtk_menu_bar_new();
     Builder(window, accelerators, observer).fill(GTK_MENU_SHELL(bar), entries);
     return bar;
+}
+
+GtkWidget* build_popup_menu(const std::vector<MenuEntry>& entries, GtkWindow* window,
+                            MenuObserver& observer) {
+    GtkWidget* menu = gtk_menu_new();
+    Builder(window, nullptr, observer).fill(GTK_MENU_SHELL(menu), entries);
+    return menu;
 }
 
 }  // namespace kelto::platform::gtk

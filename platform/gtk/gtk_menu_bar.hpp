@@ -14,4 +14,8 @@ namespace kelto::platform::gtk {
 GtkWidget* build_menu_bar(const std::vector<MenuEntry>& entries, GtkWindow* window,
                           GtkAccelGroup* accelerators, MenuObserver& observer);
 
+// A context menu for `window` built from `entries`; shortcuts are shown by the menu bar only.
+GtkWidget* build_popup_menu(const std::vector<MenuEntry>& entries, GtkWindow* window,
+                            MenuObserver& observer);
+
 }  // namespace kelto::platform::gtk

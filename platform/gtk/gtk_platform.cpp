@@ -49,7 +49,7 @@ class GtkPlatform final : public Platform {
         GtkWebView& view_ref = *view;
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
-            created->set_menu_bar(menu_entries_, *menu_observer_);
+            created->set_application_menu_bar(menu_entries_, *menu_observer_);
         }
         view_ref.load_url(webview.url);
         created->show(window);
@@ -72,7 +72,7 @@ class GtkPlatform final : public Platform {
         GList* toplevels = gtk_window_list_toplevels();
         for (GList* node = toplevels; node != nullptr; node = node->next) {
             if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
-                window->set_menu_bar(menu_entries_, observer);
+                window->set_application_menu_bar(menu_entries_, observer);
             }
         }
         g_list_free(toplevels);

@@ -177,6 +177,7 @@ GtkAppWindow* GtkAppWindow::from_widget(GtkWidget* widget) {
 }
 
 GtkAppWindow::~GtkAppWindow() {
+    release_popup();
     if (!destroyed_) {
         disconnect();
         gtk_widget_destroy(window_);
@@ -209,6 +210,7 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->destroyed_ = true;
+    window->release_popup();
     window->disconnect();
     window->emit(window_event::Destroyed{});
 }

@@ -27,8 +27,14 @@ class GtkAppWindow final : public Window {
     // The window of ours behind a GTK toplevel, if it is one.
     static GtkAppWindow* from_widget(GtkWidget* widget);
 
-    // Shows the menu bar above the web view (none for no entries); the web view keeps its size.
-    void set_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer);
+    // The application menu, shown unless the window has its own (in gtk_window_menu_bar.cpp, as
+    // are the two menu overrides below).
+    void set_application_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer);
+    void set_window_menu(std::optional<std::vector<MenuEntry>> entries,
+                         MenuObserver& observer) override;
+    std::expected<void, std::string> popup_menu(std::vector<MenuEntry> entries,
+                                                std::optional<LogicalPosition> position,
+                                                MenuObserver& observer) override;
 
     WebView& webview() override { return *webview_; }
     void destroy() override;
@@ -53,6 +59,9 @@ class GtkAppWindow final : public Window {
         runtime::call_or_die([&] { observer_.on_window_event(event); });
     }
     void disconnect();
+    // Shows the menu bar above the web view (none for no entries); the web view keeps its size.
+    void show_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer);
+    void release_popup();
     // Applies the content size limits to the window, whose client area also holds the menu bar.
     void apply_size_limits();
 
@@ -62,6 +71,11 @@ class GtkAppWindow final : public Window {
     GtkWidget* menu_bar_ = nullptr;
     GtkAccelGroup* accelerators_ = nullptr;
     int menu_bar_height_ = 0;
+    // The application menu as last given, and whether the window shows its own menu instead.
+    std::vector<MenuEntry> application_menu_;
+    bool own_menu_ = false;
+    // The latest context menu, until the next one or the window's end.
+    GtkWidget* popup_ = nullptr;
     std::optional<LogicalSize> min_content_size_;
     std::optional<LogicalSize> max_content_size_;
     std::unique_ptr<GtkWebView> webview_;

@@ -1,10 +1,72 @@
-// The menu bar part of the application window.
+// The menus of the application window: its menu bar and its context menu.
+#include <cmath>
+
 #include "platform/gtk/gtk_menu_bar.hpp"
 #include "platform/gtk/gtk_window.hpp"
 
 namespace kelto::platform::gtk {
 
-void GtkAppWindow::set_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer) {
+void GtkAppWindow::set_application_menu_bar(const std::vector<MenuEntry>& entries,
+                                            MenuObserver& observer) {
+    application_menu_ = entries;
+    if (!own_menu_) {
+        show_menu_bar(application_menu_, observer);
+    }
+}
+
+void GtkAppWindow::set_window_menu(std::optional<std::vector<MenuEntry>> entries,
+                                   MenuObserver& observer) {
+    own_menu_ = entries.has_value();
+    show_menu_bar(entries ? *entries : application_menu_, observer);
+}
+
+void GtkAppWindow::release_popup() {
+    if (popup_ != nullptr) {
+        gtk_widget_destroy(popup_);
+        popup_ = nullptr;
+    }
+}
+
+std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry> entries,
+                                                          std::optional<LogicalPosition> position,
+                                                          MenuObserver& observer) {
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    if (surface == nullptr || !gtk_widget_get_mapped(window_)) {
+        return std::unexpected(std::string("the window is not shown"));
+    }
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(window_));
+    GdkDevice* pointer = seat != nullptr ? gdk_seat_get_pointer(seat) : nullptr;
+    if (pointer == nullptr) {
+        return std::unexpected(std::string("no pointer to pop the menu up with"));
+    }
+    GdkRectangle anchor{.x = 0, .y = 0, .width = 1, .height = 1};
+    if (position) {
+        anchor.x = static_cast<int>(std::lround(position->x));
+        anchor.y = static_cast<int>(std::lround(position->y));
+    } else {
+        gdk_window_get_device_position(surface, pointer, &anchor.x, &anchor.y, nullptr);
+    }
+    release_popup();
+    popup_ = build_popup_menu(entries, GTK_WINDOW(window_), observer);
+    gtk_menu_attach_to_widget(GTK_MENU(popup_), window_, nullptr);
+    gtk_widget_show_all(popup_);
+    // A popup made outside any input event still needs one to take the pointer grab from.
+    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(surface));
+    trigger->button.time = GDK_CURRENT_TIME;
+    trigger->button.button = 3;
+    gdk_event_set_device(trigger, pointer);
+    gtk_menu_popup_at_rect(GTK_MENU(popup_), surface, &anchor, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+    if (!gtk_widget_get_visible(popup_)) {
+        release_popup();
+        return std::unexpected(std::string("the window system did not show the menu"));
+    }
+    return {};
+}
+
+void GtkAppWindow::show_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer) {
     GtkWindow* window = GTK_WINDOW(window_);
     if (menu_bar_ != nullptr) {
         gtk_widget_destroy(menu_bar_);

@@ -68,6 +68,21 @@ class FakeWindow final : public platform::Window {
         maximize_requests.push_back(maximized);
         state_now.maximized = maximized;
     }
+    void set_window_menu(std::optional<std::vector<platform::MenuEntry>> entries,
+                         platform::MenuObserver& observer) override {
+        window_menu = std::move(entries);
+        menu_observer = &observer;
+    }
+    std::expected<void, std::string> popup_menu(std::vector<platform::MenuEntry> entries,
+                                                std::optional<platform::LogicalPosition> position,
+                                                platform::MenuObserver& observer) override {
+        if (!fail_popup.empty()) {
+            return std::unexpected(fail_popup);
+        }
+        popups.push_back({std::move(entries), position});
+        menu_observer = &observer;
+        return {};
+    }
 
     platform::WindowSpec window_spec;
     platform::WebViewSpec webview_spec;
@@ -79,6 +94,17 @@ class FakeWindow final : public platform::Window {
     platform::WindowState state_now;
     std::optional<platform::Monitor> monitor;
     std::vector<bool> maximize_requests;
+    // The window's own menu as last shown (none: the application menu), the menus popped up,
+    // and whom to tell when an entry of either is chosen.
+    std::optional<std::vector<platform::MenuEntry>> window_menu;
+    struct Popup {
+        std::vector<platform::MenuEntry> entries;
+        std::optional<platform::LogicalPosition> position;
+    };
+    std::vector<Popup> popups;
+    platform::MenuObserver* menu_observer = nullptr;
+    // When set, popups fail with this text.
+    std::string fail_popup;
 };
 
 class FakePlatform final : public platform::Platform {

@@ -1,0 +1,42 @@
+#pragma once
+// Makes menu items from read payloads: looks up the resources they name in the calling web
+// view's table and registers the click channels of the items made with a handler.
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/app/resource_table.hpp"
+#include "host/commands/menu/menu_payloads.hpp"
+#include "host/menu/menu_item.hpp"
+
+namespace kelto::host::commands {
+
+inline constexpr std::string_view kUnexpectedKindMessage = "unexpected menu item kind";
+
+struct MenuItemMaker {
+    const ResourceTable& resources;
+    // Ends the labels of Hide, Quit and About.
+    std::string app_name{};
+    // Called for every item made with a "handler" channel.
+    std::function<void(const menu::MenuItem::Ptr& item, std::uint32_t callback_id)> on_handler{};
+
+    // The item under `rid` when it is of `kind`; the resource-id text or the kind text otherwise.
+    std::expected<menu::MenuItem::Ptr, std::string> find(std::uint32_t rid,
+                                                         menu::ItemKind kind) const;
+    std::expected<menu::Icon, std::string> icon(const IconArgument& icon) const;
+    std::expected<runtime::RgbaImage, std::string> image(const ImageArgument& image) const;
+    std::expected<std::optional<menu::AboutMetadata>, std::string> about_metadata(
+        const NativeItemArgument& item) const;
+    std::expected<menu::MenuItem::Ptr, std::string> make(const ItemPayload& payload) const;
+    // Makes every payload first, so that a failure leaves the container unchanged.
+    std::expected<std::vector<menu::MenuItem::Ptr>, std::string> make_all(
+        const std::vector<ItemPayload>& payloads) const;
+    // A new item of `kind` from the options of "new".
+    std::expected<menu::MenuItem::Ptr, std::string> make_new(
+        menu::ItemKind kind, const NewItemOptions& options,
+        std::optional<std::uint32_t> handler) const;
+};
+
+}  // namespace kelto::host::commands

@@ -1,0 +1,107 @@
+#pragma once
+// The JSON shapes the menu commands take, read into values before anything is looked up or made.
+// Read errors are argument faults' causes.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "host/menu/menu_item.hpp"
+#include "runtime/rgba_image.hpp"
+
+namespace kelto::host::commands {
+
+// An image: the id of an image resource, or pixels.
+struct ImageResourceId {
+    std::uint32_t rid = 0;
+};
+using ImageArgument = std::variant<ImageResourceId, runtime::RgbaImage>;
+
+// A system icon by name, or an image.
+using IconArgument = std::variant<menu::NativeIcon, ImageArgument>;
+
+// An item the page made before: [resource id, item kind].
+struct ItemReference {
+    std::uint32_t rid = 0;
+    menu::ItemKind kind = menu::ItemKind::normal;
+};
+
+struct AboutArgument {
+    menu::AboutMetadata info{};  // without its icon, which is resolved later
+    std::optional<ImageArgument> icon{};
+};
+
+struct NativeItemArgument {
+    menu::NativeItem item = menu::NativeItem::separator;
+    std::optional<AboutArgument> about{};
+};
+
+// Fields shared by normal, check and icon items.
+struct ItemFields {
+    std::optional<std::uint32_t> handler{};  // channel callback id
+    std::optional<std::string> id{};
+    std::string text{};
+    bool enabled = true;
+    std::optional<menu::Accelerator> accelerator{};
+};
+
+struct ItemPayload;
+
+struct NativePayload {
+    NativeItemArgument item{};
+    std::optional<std::string> text{};
+};
+struct CheckPayload {
+    ItemFields fields{};
+    bool checked = false;
+};
+struct SubmenuPayload {
+    std::optional<std::string> id{};
+    std::string text{};
+    bool enabled = true;
+    std::vector<ItemPayload> items{};
+    std::optional<IconArgument> icon{};
+};
+struct IconPayload {
+    ItemFields fields{};
+    IconArgument icon{};
+};
+struct NormalPayload {
+    ItemFields fields{};
+};
+
+// One entry of an "items" array, in the order its shapes are tried.
+struct ItemPayload {
+    std::variant<ItemReference, NativePayload, CheckPayload, SubmenuPayload, IconPayload,
+                 NormalPayload>
+        value;
+};
+
+// The options of a new item; which of them count depends on the kind made.
+struct NewItemOptions {
+    std::optional<std::string> id{};
+    std::optional<std::string> text{};
+    std::optional<bool> enabled{};
+    std::optional<bool> checked{};
+    std::optional<menu::Accelerator> accelerator{};
+    std::optional<NativeItemArgument> item{};
+    std::optional<IconArgument> icon{};
+    std::vector<ItemPayload> items{};
+};
+
+std::expected<ImageArgument, std::string> read_image(const boost::json::value& value);
+std::expected<IconArgument, std::string> read_icon(const boost::json::value& value);
+std::expected<menu::ItemKind, std::string> read_item_kind(const boost::json::value& value);
+std::expected<ItemReference, std::string> read_item_reference(const boost::json::value& value);
+std::expected<NativeItemArgument, std::string> read_native_item(const boost::json::value& value);
+std::expected<menu::Accelerator, std::string> read_accelerator(const boost::json::value& value);
+std::expected<ItemPayload, std::string> read_item_payload(const boost::json::value& value);
+std::expected<std::vector<ItemPayload>, std::string> read_item_payloads(
+    const boost::json::value& value);
+std::expected<NewItemOptions, std::string> read_new_item_options(const boost::json::value& value);
+
+}  // namespace kelto::host::commands

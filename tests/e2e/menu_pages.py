@@ -1,0 +1,72 @@
+"""Pages for the menu command tests. The local page runs steps that the runner publishes as the
+scripts /step/N.js on the loopback server (a script element needs no cross-origin permission);
+each step is an async function whose value the page reports. Menu clicks that reach a handler
+channel are reported as {"click": ...}. The step counter lives in session storage, so the page
+carries on after a reload."""
+
+MENU_PAGE = """<!doctype html><meta charset=utf-8><title>menus</title>
+<body style="margin:0;background:#ffffff">
+<script>
+const port = new URLSearchParams(location.search).get('port');
+const I = window.__SHELL_INTERNALS__;
+function report(value) {
+  return fetch(`http://127.0.0.1:${port}/report`, {method: 'POST', body: JSON.stringify(value)})
+    .catch(() => {});
+}
+async function call(command, args) {
+  try {
+    return {ok: await I.invoke(command, args)};
+  } catch (error) {
+    return {error};
+  }
+}
+// A channel that reports every message it carries, named for the test.
+function handler(name) {
+  const id = I.transformCallback((message) => {
+    report({click: name, message: message.message, index: message.index});
+  });
+  return '__CHANNEL__:' + id;
+}
+function load() {
+  const next = Number(sessionStorage.getItem('step') || '0');
+  const script = document.createElement('script');
+  script.src = `http://127.0.0.1:${port}/step/${next}.js`;
+  script.onload = () => script.remove();
+  script.onerror = () => { script.remove(); setTimeout(load, 50); };
+  document.head.appendChild(script);
+}
+window.step = async (body) => {
+  sessionStorage.setItem('step', String(Number(sessionStorage.getItem('step') || '0') + 1));
+  let value;
+  try {
+    value = await body();
+  } catch (error) {
+    value = {thrown: String(error)};
+  }
+  await report({step: value});
+  load();
+};
+load();
+</script>
+"""
+
+# The service's own page: remote, so the access list refuses it every menu command.
+REMOTE_PAGE = """<!doctype html><meta charset=utf-8><title>remote</title>
+<script>
+(async () => {
+  const I = window.__SHELL_INTERNALS__;
+  const refusals = [];
+  for (const [command, args] of [['plugin:menu|new', {kind: 'Menu'}],
+                                 ['plugin:menu|set_as_app_menu', {rid: 1}],
+                                 ['plugin:menu|popup', {rid: 1, kind: 'Menu'}]]) {
+    try {
+      await I.invoke(command, args);
+      refusals.push('answered');
+    } catch (error) {
+      refusals.push(error);
+    }
+  }
+  await fetch('/report', {method: 'POST', body: JSON.stringify({remote: refusals})});
+})();
+</script>
+"""

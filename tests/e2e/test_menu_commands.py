@@ -1,0 +1,214 @@
+"""Menus made by a local page in the real window: installed as the window's menu bar, popped up,
+clicked with the pointer, kept across a reload, released in bulk; and refused to the remote
+page. One host process serves every step."""
+
+import json
+import os
+import shutil
+import tempfile
+import time
+
+import harness
+import menu_pages
+
+
+def rss_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+class MenuCommands(harness.EngineTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.assets = tempfile.mkdtemp(prefix="kelto-menus-")
+        self.addCleanup(shutil.rmtree, self.assets, True)
+        with open(os.path.join(self.assets, "menu.html"), "w") as out:
+            out.write(menu_pages.MENU_PAGE)
+        self.service.pages["/remote.html"] = menu_pages.REMOTE_PAGE
+        self.steps = 0
+        self.early = []
+
+    def next_report(self, wanted, timeout=30):
+        """The next report with the key `wanted`; others wait for their turn."""
+        for index, report in enumerate(self.early):
+            if wanted in report:
+                return self.early.pop(index)[wanted] if wanted == "step" else self.early.pop(index)
+        deadline = time.monotonic() + timeout
+        while True:
+            report = self.service.report(timeout=max(0.1, deadline - time.monotonic()))
+            if wanted in report:
+                return report[wanted] if wanted == "step" else report
+            self.early.append(report)
+
+    def step(self, body, timeout=30):
+        """Runs the async function body `body` in the page and answers its value."""
+        script = "step(async () => {" + body + "});"
+        self.service.pages[f"/step/{self.steps}.js"] = (script, "application/javascript")
+        self.steps += 1
+        return self.next_report("step", timeout)
+
+    def ok(self, command, args):
+        answer = self.step(f"return call({json.dumps(command)}, {json.dumps(args)});")
+        self.assertIn("ok", answer, f"{command}: {answer}")
+        return answer["ok"]
+
+    def click(self, x, y):
+        self.display.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
+
+    def menu_windows(self, app, main, exclude=()):
+        """The application's other mapped windows (open menus), as (id, x, y, width, height)."""
+        out = self.display.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid), ""],
+                               check=False)
+        found = []
+        for window in out.split():
+            if int(window) == int(main, 16) or window in exclude:
+                continue
+            width, height, x, y = self.display.client_geometry(window)
+            if width > 20 and height > 20:
+                found.append((window, x, y, width, height))
+        return found
+
+    def open_menu(self, app, main, rows, exclude=()):
+        """The open menu (not one of `exclude`): its id, its centre x and the centre y of each of
+        its `rows` rows."""
+        menus = harness.wait_for(lambda: self.menu_windows(app, main, exclude), 10,
+                                 what="a menu to open")
+        menu, x, y, width, height = menus[0]
+        # Adwaita pads a menu by 4 pixels at top and bottom; the rows share the rest.
+        row = (height - 8) / rows
+        return menu, x + width // 2, [round(y + 4 + row * (i + 0.5)) for i in range(rows)]
+
+    def open_bar_menu(self, app, window, left, top):
+        """Opens the bar's first menu (Actions) with the pointer, once no menu is open."""
+        harness.wait_for(lambda: not self.menu_windows(app, window), 10,
+                         what="the last menu to close")
+        self.click(left + 30, top + 12)
+        return self.open_menu(app, window, 3)
+
+    def bar_strip(self, window, name):
+        path = self.display.screenshot(window, name)
+        out = self.display.run(["convert", path, "-crop", "460x24+0+0", "-format", "%#", "info:"])
+        return path, out.strip()
+
+    def test_page_made_menus_in_the_real_window(self):
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/menu.html?port={self.service.port}",
+            "--assets", self.assets)
+        window = app.main_window()
+        harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip()
+                         == str(int(window, 16)), 20, what="the window to take the focus")
+        left, top = self.display.client_geometry(window)[2:]
+        self.assertEqual(self.step("return 'ready';"), "ready")
+
+        with self.subTest("a page-made menu replaces the window's menu bar"):
+            _, default_bar = self.bar_strip(window, "menu-commands-default-bar.png")
+            made = self.step("""
+              const menu = await call('plugin:menu|new', {kind: 'Menu', options: {items: [
+                {text: 'Actions', items: [
+                  {id: 'ping', text: 'Ping', handler: handler('ping')},
+                  {id: 'dark', text: 'Dark', checked: false, handler: handler('dark')},
+                  {id: 'silent', text: 'Silent'}]},
+                {text: 'Tools', items: [{item: 'Copy'}]}]}});
+              const installed = await call('plugin:menu|set_as_window_menu', {rid: menu.ok[0]});
+              const dark = await call('plugin:menu|get', {rid: menu.ok[0], kind: 'Menu', id: 'dark'});
+              const ping = await call('plugin:menu|get', {rid: menu.ok[0], kind: 'Menu', id: 'ping'});
+              return {menu, installed, dark, ping};""")
+            self.assertIsNone(made["installed"].get("ok", "failed"), made)
+            menu_rid = made["menu"]["ok"][0]
+            dark_rid, ping_rid = made["dark"]["ok"][0], made["ping"]["ok"][0]
+            self.assertEqual(made["dark"]["ok"][1:], ["dark", "Check"])
+            path, page_bar = harness.wait_for(
+                lambda: (lambda shot: shot if shot[1] != default_bar else None)(
+                    self.bar_strip(window, "menu-commands-page-bar.png")),
+                10, what="the menu bar to change")
+            self.assertNotEqual(page_bar, default_bar)
+
+        with self.subTest("clicks reach the item's channel; a check item flips first"):
+            _, x, rows = self.open_bar_menu(app, window, left, top)
+            self.display.screenshot(window, "menu-commands-open.png")
+            self.click(x, rows[0])
+            self.assertEqual(self.next_report("click"),
+                             {"click": "ping", "message": "ping", "index": 0})
+            _, x, rows = self.open_bar_menu(app, window, left, top)
+            self.click(x, rows[1])
+            self.assertEqual(self.next_report("click")["message"], "dark")
+            self.assertTrue(self.ok("plugin:menu|is_checked", {"rid": dark_rid}))
+            # An item without a handler sends nothing: the next click report is Ping's again.
+            _, x, rows = self.open_bar_menu(app, window, left, top)
+            self.click(x, rows[2])
+            _, x, rows = self.open_bar_menu(app, window, left, top)
+            self.click(x, rows[0])
+            self.assertEqual(self.next_report("click"),
+                             {"click": "ping", "message": "ping", "index": 1})
+
+        with self.subTest("a popup at a position in the window"):
+            self.assertIsNone(self.ok("plugin:menu|popup", {
+                "rid": menu_rid, "kind": "Menu", "at": {"Logical": {"x": 120, "y": 300}}}))
+            popup, x, rows = self.open_menu(app, window, 2)
+            self.display.screenshot("root", "menu-commands-popup.png")
+            _, menu_x, menu_y, _, _ = self.menu_windows(app, window)[0]
+            self.assertLess(abs(menu_x - (left + 120)), 8)
+            self.assertLess(abs(menu_y - (top + 300)), 8)
+            # Into Actions, then Ping in the submenu that opens beside it.
+            self.click(x, rows[0])
+            _, x, rows = self.open_menu(app, window, 3, exclude=(popup,))
+            self.click(x, rows[0])
+            self.assertEqual(self.next_report("click"),
+                             {"click": "ping", "message": "ping", "index": 2})
+
+        with self.subTest("menus and their channels survive a reload"):
+            self.service.pages[f"/step/{self.steps}.js"] = (
+                "step(async () => { location.reload(); return 'reloading'; });",
+                "application/javascript")
+            self.steps += 1
+            self.assertEqual(self.next_report("step"), "reloading")
+            self.assertEqual(self.ok("plugin:menu|text", {"rid": ping_rid, "kind": "MenuItem"}),
+                             "Ping")
+            _, x, rows = self.open_bar_menu(app, window, left, top)
+            self.click(x, rows[1])
+            # The new document does not know the old callback: nothing reaches it, the check
+            # item still flips.
+            harness.wait_for(lambda: self.ok("plugin:menu|is_checked", {"rid": dark_rid})
+                             is False, 10, what="the check item to flip back")
+
+        with self.subTest("thousands of menus made and closed"):
+            samples = [rss_kib(app.pid)]
+            for _ in range(3):
+                done = self.step("""
+                  let made;
+                  for (let i = 0; i < 1000; i++) {
+                    made = await I.invoke('plugin:menu|new', {kind: 'Submenu',
+                      handler: handler('loop'),
+                      options: {text: 'loop', items: [{text: 'a', handler: handler('loop')},
+                                                     {item: 'Separator'}, {text: 'c', checked: true}]}});
+                    await I.invoke('plugin:resources|close', {rid: made[0]});
+                  }
+                  return call('plugin:menu|text', {rid: made[0], kind: 'Submenu'});""",
+                                 timeout=120)
+                self.assertRegex(done.get("error", ""), r"^The resource id \d+ is invalid\.$")
+                samples.append(rss_kib(app.pid))
+            print(f"\nhost RSS (KiB) before and after each 1000 menus: {samples}")
+            with open(os.path.join(harness.ARTIFACTS, "menu-commands-rss.json"), "w") as out:
+                json.dump(samples, out)
+
+        with self.subTest("the remote page is refused every menu command"):
+            self.service.pages[f"/step/{self.steps}.js"] = (
+                f"step(async () => {{ location.href = 'http://127.0.0.1:{self.service.port}"
+                "/remote.html'; return 'leaving'; });", "application/javascript")
+            self.steps += 1
+            self.assertEqual(self.next_report("step"), "leaving")
+            refusals = self.next_report("remote")["remote"]
+            self.assertEqual(refusals, [f"Command plugin:menu|{name} not allowed by ACL"
+                                        for name in ("new", "set_as_app_menu", "popup")])
+
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
