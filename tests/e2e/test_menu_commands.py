@@ -4,6 +4,7 @@ page. One host process serves every step."""
 
 import json
 import os
+import re
 import shutil
 import tempfile
 import time
@@ -59,35 +60,38 @@ class MenuCommands(harness.EngineTestCase):
     def click(self, x, y):
         self.display.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
 
-    def menu_windows(self, app, main, exclude=()):
-        """The application's other mapped windows (open menus), as (id, x, y, width, height)."""
-        out = self.display.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid), ""],
-                               check=False)
+    def menu_windows(self, exclude=()):
+        """Open menus: mapped override-redirect top-level windows, as (id, x, y, width, height)."""
+        tree = self.display.run(["xwininfo", "-root", "-children"], check=False)
         found = []
-        for window in out.split():
-            if int(window) == int(main, 16) or window in exclude:
+        for window in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.MULTILINE):
+            if window in exclude:
                 continue
-            width, height, x, y = self.display.client_geometry(window)
-            if width > 20 and height > 20:
-                found.append((window, x, y, width, height))
+            info = self.display.run(["xwininfo", "-id", window], check=False)
+            if "IsViewable" not in info or "Override Redirect State: yes" not in info:
+                continue
+            values = [int(re.search(rf"{key}:\s+(-?\d+)", info).group(1)) for key in
+                      ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            if values[2] > 20 and values[3] > 20:
+                found.append((window, *values))
         return found
 
-    def open_menu(self, app, main, rows, exclude=()):
+    def open_menu(self, rows, exclude=()):
         """The open menu (not one of `exclude`): its id, its centre x and the centre y of each of
         its `rows` rows."""
-        menus = harness.wait_for(lambda: self.menu_windows(app, main, exclude), 10,
+        menus = harness.wait_for(lambda: self.menu_windows(exclude), 10,
                                  what="a menu to open")
         menu, x, y, width, height = menus[0]
         # Adwaita pads a menu by 4 pixels at top and bottom; the rows share the rest.
         row = (height - 8) / rows
         return menu, x + width // 2, [round(y + 4 + row * (i + 0.5)) for i in range(rows)]
 
-    def open_bar_menu(self, app, window, left, top):
+    def open_bar_menu(self, left, top):
         """Opens the bar's first menu (Actions) with the pointer, once no menu is open."""
-        harness.wait_for(lambda: not self.menu_windows(app, window), 10,
+        harness.wait_for(lambda: not self.menu_windows(), 10,
                          what="the last menu to close")
         self.click(left + 30, top + 12)
-        return self.open_menu(app, window, 3)
+        return self.open_menu(3)
 
     def bar_strip(self, window, name):
         path = self.display.screenshot(window, name)
@@ -128,19 +132,19 @@ class MenuCommands(harness.EngineTestCase):
             self.assertNotEqual(page_bar, default_bar)
 
         with self.subTest("clicks reach the item's channel; a check item flips first"):
-            _, x, rows = self.open_bar_menu(app, window, left, top)
-            self.display.screenshot(window, "menu-commands-open.png")
+            _, x, rows = self.open_bar_menu(left, top)
+            self.display.screenshot("root", "menu-commands-open.png")
             self.click(x, rows[0])
             self.assertEqual(self.next_report("click"),
                              {"click": "ping", "message": "ping", "index": 0})
-            _, x, rows = self.open_bar_menu(app, window, left, top)
+            _, x, rows = self.open_bar_menu(left, top)
             self.click(x, rows[1])
             self.assertEqual(self.next_report("click")["message"], "dark")
             self.assertTrue(self.ok("plugin:menu|is_checked", {"rid": dark_rid}))
             # An item without a handler sends nothing: the next click report is Ping's again.
-            _, x, rows = self.open_bar_menu(app, window, left, top)
+            _, x, rows = self.open_bar_menu(left, top)
             self.click(x, rows[2])
-            _, x, rows = self.open_bar_menu(app, window, left, top)
+            _, x, rows = self.open_bar_menu(left, top)
             self.click(x, rows[0])
             self.assertEqual(self.next_report("click"),
                              {"click": "ping", "message": "ping", "index": 1})
@@ -148,14 +152,14 @@ class MenuCommands(harness.EngineTestCase):
         with self.subTest("a popup at a position in the window"):
             self.assertIsNone(self.ok("plugin:menu|popup", {
                 "rid": menu_rid, "kind": "Menu", "at": {"Logical": {"x": 120, "y": 300}}}))
-            popup, x, rows = self.open_menu(app, window, 2)
+            popup, x, rows = self.open_menu(2)
             self.display.screenshot("root", "menu-commands-popup.png")
-            _, menu_x, menu_y, _, _ = self.menu_windows(app, window)[0]
+            _, menu_x, menu_y, _, _ = self.menu_windows()[0]
             self.assertLess(abs(menu_x - (left + 120)), 8)
             self.assertLess(abs(menu_y - (top + 300)), 8)
             # Into Actions, then Ping in the submenu that opens beside it.
             self.click(x, rows[0])
-            _, x, rows = self.open_menu(app, window, 3, exclude=(popup,))
+            _, x, rows = self.open_menu(3, exclude=(popup,))
             self.click(x, rows[0])
             self.assertEqual(self.next_report("click"),
                              {"click": "ping", "message": "ping", "index": 2})
@@ -168,7 +172,7 @@ class MenuCommands(harness.EngineTestCase):
             self.assertEqual(self.next_report("step"), "reloading")
             self.assertEqual(self.ok("plugin:menu|text", {"rid": ping_rid, "kind": "MenuItem"}),
                              "Ping")
-            _, x, rows = self.open_bar_menu(app, window, left, top)
+            _, x, rows = self.open_bar_menu(left, top)
             self.click(x, rows[1])
             # The new document does not know the old callback: nothing reaches it, the check
             # item still flips.
