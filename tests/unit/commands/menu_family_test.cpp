@@ -34,7 +34,7 @@ Answers run_steps(CommandHarness& harness, std::vector<Step> steps) {
             } else if (auto* failure = std::get_if<host::outcome::Failure>(&outcome)) {
                 answers.push_back(Answer{.error = std::string(failure->error.as_string())});
             }
-            // Posted: a family that answers at once is still inside the plug-in store's lock.
+            // Posted: a family that answers at once would otherwise nest every later step.
             harness.app().loop().post([&next, i] { next(i + 1); });
         });
     };
