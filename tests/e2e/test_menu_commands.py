@@ -52,6 +52,14 @@ class MenuCommands(harness.EngineTestCase):
         self.steps += 1
         return self.next_report("step", timeout)
 
+    def leave(self, navigation):
+        """Reports, then runs `navigation`: a document that is going away may drop its fetches."""
+        script = ("sessionStorage.setItem('step', String(Number(sessionStorage.getItem('step'))"
+                  " + 1)); report({step: 'leaving'}).then(() => { " + navigation + "; });")
+        self.service.pages[f"/step/{self.steps}.js"] = (script, "application/javascript")
+        self.steps += 1
+        self.assertEqual(self.next_report("step"), "leaving")
+
     def ok(self, command, args):
         answer = self.step(f"return call({json.dumps(command)}, {json.dumps(args)});")
         self.assertIn("ok", answer, f"{command}: {answer}")
@@ -103,8 +111,9 @@ class MenuCommands(harness.EngineTestCase):
             "--url", f"shell://localhost/menu.html?port={self.service.port}",
             "--assets", self.assets)
         window = app.main_window()
-        harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip()
-                         == str(int(window, 16)), 20, what="the window to take the focus")
+        # Until a window is active, the root has no active-window property and xdotool fails.
+        harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"], check=False)
+                         .strip() == str(int(window, 16)), 20, what="the window to take the focus")
         left, top = self.display.client_geometry(window)[2:]
         self.assertEqual(self.step("return 'ready';"), "ready")
 
@@ -165,11 +174,7 @@ class MenuCommands(harness.EngineTestCase):
                              {"click": "ping", "message": "ping", "index": 2})
 
         with self.subTest("menus and their channels survive a reload"):
-            self.service.pages[f"/step/{self.steps}.js"] = (
-                "step(async () => { location.reload(); return 'reloading'; });",
-                "application/javascript")
-            self.steps += 1
-            self.assertEqual(self.next_report("step"), "reloading")
+            self.leave("location.reload()")
             self.assertEqual(self.ok("plugin:menu|text", {"rid": ping_rid, "kind": "MenuItem"}),
                              "Ping")
             _, x, rows = self.open_bar_menu(left, top)
@@ -200,11 +205,7 @@ class MenuCommands(harness.EngineTestCase):
                 json.dump(samples, out)
 
         with self.subTest("the remote page is refused every menu command"):
-            self.service.pages[f"/step/{self.steps}.js"] = (
-                f"step(async () => {{ location.href = 'http://127.0.0.1:{self.service.port}"
-                "/remote.html'; return 'leaving'; });", "application/javascript")
-            self.steps += 1
-            self.assertEqual(self.next_report("step"), "leaving")
+            self.leave(f"location.href = '{self.service.url('/remote.html')}'")
             refusals = self.next_report("remote")["remote"]
             self.assertEqual(refusals, [f"Command plugin:menu|{name} not allowed by ACL"
                                         for name in ("new", "set_as_app_menu", "popup")])

@@ -25,9 +25,7 @@ void MenuClickChannels::clicked(const std::string& id) {
         entries_.erase(found);
         return;
     }
-    // Copied: sending may not run into this map, but the entry must outlive the call anyway.
-    auto channel = found->second.channel;
-    channel->send_json(boost::json::serialize(boost::json::string(id)));
+    found->second.channel->send_json(boost::json::serialize(boost::json::string(id)));
 }
 
 void MenuClickChannels::drop_released_items() {

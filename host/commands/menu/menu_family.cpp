@@ -1,7 +1,7 @@
 // The "menu" family: menus and menu items as resources of the calling web view, installed as the
 // application's or a window's menu, popped up, and heard through channels. Menus are main-thread
 // objects, so every command runs there.
-#include <array>
+#include <algorithm>
 #include <cstdint>
 
 #include "host/app/application.hpp"
