@@ -9,6 +9,11 @@
       return { contentType: 'application/octet-stream', data: message };
     }
     const data = JSON.stringify(message, (_key, value) => {
+      // Most values met are numbers and strings (every element of a byte array): leave them
+      // before the instanceof tests.
+      if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
+        return value;
+      }
       if (value instanceof Map) {
         return Object.fromEntries(value.entries());
       }
