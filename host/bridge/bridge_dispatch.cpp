@@ -10,7 +10,7 @@ namespace kelto::host::bridge {
 namespace {
 
 // The registered families as judging sees them. Each question takes the store's lock on its
-// own; the call itself then runs under it once more.
+// own; the call itself runs outside it.
 class StoreFamilies final : public acl::CommandFamilies {
   public:
     StoreFamilies(PluginStore& plugins, const ApplicationCommands* application)

@@ -19,7 +19,7 @@ std::expected<void, std::string> PluginStore::initialize(Entry& entry,
 
 std::expected<void, std::string> PluginStore::register_family(std::unique_ptr<CommandFamily> family,
                                                               const boost::json::value& settings) {
-    Entry entry{.family = std::move(family)};
+    Entry entry{.family = std::shared_ptr<CommandFamily>(std::move(family))};
     // Set-up runs outside the lock: a family's set-up may look at other families.
     if (auto done = initialize(entry, settings); !done) {
         return done;
@@ -34,31 +34,60 @@ std::expected<void, std::string> PluginStore::register_family(std::unique_ptr<Co
 
 std::expected<void, std::string> PluginStore::initialize_all(
     const std::function<const boost::json::value&(std::string_view)>& settings_for) {
-    std::lock_guard lock(mutex_);
-    for (auto& entry : families_) {
-        if (auto done = initialize(entry, settings_for(entry.family->name())); !done) {
+    for (const auto& family : snapshot()) {
+        Entry entry{.family = family};
+        {
+            std::lock_guard lock(mutex_);
+            auto found = std::ranges::find_if(
+                families_, [&](const Entry& listed) { return listed.family == family; });
+            if (found == families_.end() || found->initialized) {
+                continue;
+            }
+        }
+        // Set-up runs outside the lock, as in register_family.
+        if (auto done = initialize(entry, settings_for(family->name())); !done) {
             return done;
+        }
+        std::lock_guard lock(mutex_);
+        auto found = std::ranges::find_if(
+            families_, [&](const Entry& listed) { return listed.family == family; });
+        if (found != families_.end()) {
+            found->initialized = true;
         }
     }
     return {};
 }
 
-void PluginStore::for_each(const std::function<void(CommandFamily&)>& visit) {
+std::vector<std::shared_ptr<CommandFamily>> PluginStore::snapshot() const {
     std::lock_guard lock(mutex_);
-    for (auto& entry : families_) {
-        visit(*entry.family);
+    std::vector<std::shared_ptr<CommandFamily>> families;
+    families.reserve(families_.size());
+    for (const auto& entry : families_) {
+        families.push_back(entry.family);
+    }
+    return families;
+}
+
+std::shared_ptr<CommandFamily> PluginStore::find(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    auto found = std::ranges::find_if(
+        families_, [&](const Entry& entry) { return entry.family->name() == name; });
+    return found == families_.end() ? nullptr : found->family;
+}
+
+void PluginStore::for_each(const std::function<void(CommandFamily&)>& visit) {
+    for (const auto& family : snapshot()) {
+        visit(*family);
     }
 }
 
 bool PluginStore::with_family(std::string_view name,
                               const std::function<void(CommandFamily&)>& use) {
-    std::lock_guard lock(mutex_);
-    auto found = std::ranges::find_if(
-        families_, [&](const Entry& entry) { return entry.family->name() == name; });
-    if (found == families_.end()) {
+    const auto family = find(name);
+    if (!family) {
         return false;
     }
-    use(*found->family);
+    use(*family);
     return true;
 }
 

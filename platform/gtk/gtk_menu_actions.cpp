@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gtk_pixbuf.hpp"
 #include "platform/gtk/gtk_window.hpp"
 
 namespace kelto::platform::gtk {
@@ -22,15 +23,6 @@ void edit(GtkWindow* window, const char* command) {
 bool has_state(GtkWindow* window, GdkWindowState state) {
     GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
     return native != nullptr && (gdk_window_get_state(native) & state) != 0;
-}
-
-GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
-    GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
-        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width()),
-        static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
-    g_bytes_unref(bytes);
-    return pixbuf;
 }
 
 GtkWidget* open_about_dialog = nullptr;

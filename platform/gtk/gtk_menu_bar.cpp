@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/gtk/gtk_menu_actions.hpp"
+#include "platform/gtk/gtk_pixbuf.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
@@ -147,15 +148,10 @@ GtkWidget* make_image(const MenuIcon& icon) {
         return theme_name != nullptr ? gtk_image_new_from_icon_name(theme_name, GTK_ICON_SIZE_MENU)
                                      : nullptr;
     }
-    const auto& image = std::get<runtime::RgbaImage>(icon);
-    if (image.width() == 0 || image.height() == 0) {
+    GdkPixbuf* pixbuf = make_pixbuf(std::get<runtime::RgbaImage>(icon));
+    if (pixbuf == nullptr) {
         return nullptr;
     }
-    GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
-        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width()),
-        static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
-    g_bytes_unref(bytes);
     // Menu-sized, whatever size the pixels come in.
     int size = 16;
     gtk_icon_size_lookup(GTK_ICON_SIZE_MENU, &size, nullptr);

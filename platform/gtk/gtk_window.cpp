@@ -7,18 +7,10 @@
 
 #include "platform/gtk/gtk_first_click.hpp"
 #include "platform/gtk/gtk_key_routing.hpp"
+#include "platform/gtk/gtk_pixbuf.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
-
-GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
-    GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
-        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width()),
-        static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
-    g_bytes_unref(bytes);
-    return pixbuf;
-}
 
 Theme current_theme() {
     GtkSettings* settings = gtk_settings_get_default();
@@ -91,9 +83,10 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
         set_background(window_, *spec.background_color);
     }
     if (spec.icon) {
-        GdkPixbuf* icon = make_pixbuf(*spec.icon);
-        gtk_window_set_icon(window, icon);
-        g_object_unref(icon);
+        if (GdkPixbuf* icon = make_pixbuf(*spec.icon); icon != nullptr) {
+            gtk_window_set_icon(window, icon);
+            g_object_unref(icon);
+        }
     }
     minimizable_ = spec.minimizable;
     maximizable_ = spec.maximizable;

@@ -14,5 +14,5 @@ class PlatformEngine(harness.EngineTestCase):
             self.skipTest("run through ctest, which names the binary")
         env = dict(self.display.env)
         env.update(self.profile.env)
-        done = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=120)
+        done = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=180)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)

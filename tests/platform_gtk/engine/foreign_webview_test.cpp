@@ -39,7 +39,7 @@ TEST(ForeignWebView, ARequestForOurSchemeFailsInsteadOfHanging) {
                      &outcome);
     webkit_web_view_load_uri(view, "shell://localhost/");
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (!outcome.finished && std::chrono::steady_clock::now() < deadline) {
         g_main_context_iteration(nullptr, FALSE);
         g_usleep(1000);

@@ -78,4 +78,68 @@ TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
 }
 
 }  // namespace
+// A family whose call reaches back into the store: it looks up a family, visits them all and
+// registers a replacement of itself, as a family raising a run event from a call would.
+class ReentrantFamily final : public CommandFamily {
+  public:
+    ReentrantFamily(PluginStore& store, bool& alive) : store_(store), alive_(alive) {
+        alive_ = true;
+    }
+    ~ReentrantFamily() override { alive_ = false; }
+    std::string_view name() const override { return "re"; }
+    std::expected<void, std::string> setup(const boost::json::value&) override {
+        // Set-up may look at the other families.
+        store_.with_family("other", [](CommandFamily&) {});
+        return {};
+    }
+    bool knows_command(std::string_view) const override { return true; }
+    void on_run_event(const RunEvent&) override {
+        seen_other = store_.with_family("other", [](CommandFamily&) {});
+        store_.for_each([&](CommandFamily&) { ++visited; });
+        ASSERT_TRUE(store_.register_family(
+            std::make_unique<CountingFamily>("re", replacement_setups), nullptr));
+        // Replaced, but still running: this object must live until the call returns.
+        alive_after_replace = alive_;
+    }
+    bool seen_other = false;
+    int visited = 0;
+    int replacement_setups = 0;
+    bool alive_after_replace = false;
+
+  private:
+    PluginStore& store_;
+    bool& alive_;
+};
+
+TEST(PluginStore, FamiliesAreCalledOutsideTheLockAndOutliveTheirReplacementCall) {
+    PluginStore store;
+    int other_setups = 0;
+    bool alive = false;
+    ASSERT_TRUE(
+        store.register_family(std::make_unique<CountingFamily>("other", other_setups), nullptr));
+    auto family = std::make_unique<ReentrantFamily>(store, alive);
+    ReentrantFamily* reentrant = family.get();
+    ASSERT_TRUE(store.register_family(std::move(family), nullptr));
+    const boost::json::value none;
+    ASSERT_TRUE(
+        store.initialize_all([&](std::string_view) -> const boost::json::value& { return none; }));
+
+    bool alive_after = false;
+    int visited = 0;
+    int replacement_setups = 0;
+    ASSERT_TRUE(store.with_family("re", [&](CommandFamily& found) {
+        found.on_run_event(RunEvent{run_event::Ready{}});
+        visited = reentrant->visited;
+        alive_after = reentrant->alive_after_replace;
+        replacement_setups = reentrant->replacement_setups;
+        EXPECT_TRUE(reentrant->seen_other);
+    }));
+    EXPECT_EQ(visited, 2);
+    EXPECT_TRUE(alive_after);
+    EXPECT_EQ(replacement_setups, 1);
+    // The replaced family is released once its call has returned.
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(store.names(), (std::vector<std::string>{"other", "re"}));
+}
+
 }  // namespace kelto::host
