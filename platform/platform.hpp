@@ -273,7 +273,8 @@ class WebViewObserver {
                                    std::shared_ptr<SchemeRequest> request) = 0;
     // The first byte of a new document has arrived for the main frame.
     virtual void on_load_committed() = 0;
-    virtual void on_script_message(std::string text, std::string frame_url) = 0;
+    // `text` is valid only during the call: it is the engine's own string, not copied.
+    virtual void on_script_message(std::string_view text, std::string frame_url) = 0;
 };
 
 // How an evaluated script ended: nothing on success, the engine's message when it threw or could

@@ -19,24 +19,23 @@ on two transports:
                    call the product's invoke posts messages; floor: window.webkit.messageHandlers
                    .ipc.postMessage(JSON text), answered by evaluating a script with the same
                    value. ArrayBuffers travel as JSON arrays of numbers here, in both.
+Where the time goes: before each workload and at the end the page posts a mark and pauses; on
+each mark the driver reads the CPU time used so far by the host process and by each of the
+engine's processes (/proc/PID/stat), so every workload gets its CPU seconds per process
+(`cpu` in the JSON; per call for the small calls, per round trip for the large ones).
 """
 
 import argparse
-import json
 import os
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-sys.dont_write_bytecode = True  # keep the test folder free of caches
-import harness  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_common import (ROOT, alternating, check_subjects, cpu_delta, cpu_seconds,  # noqa: E402
+                          harness, next_report, report_failures, summarise, write_output)
 
 MiB = 1024 * 1024
 
@@ -54,6 +53,12 @@ function filled(size) {
   for (let i = 0; i < size; i++) bytes[i] = i & 255;
   return bytes.buffer;
 }
+// The driver reads every process's CPU time when a mark arrives; the pause lets it do so before
+// the next workload starts.
+async function mark(phase) {
+  await report('mark', {phase});
+  await new Promise((resolve) => setTimeout(resolve, 200));
+}
 function sizeOf(answer) {
   return answer instanceof ArrayBuffer ? answer.byteLength : answer.length;
 }
@@ -61,22 +66,27 @@ async function measure(call) {
   const calls = Number(params.get('calls'));
   const small = [];
   for (let i = 0; i < Number(params.get('warmups')); i++) await call({i});
+  await mark('small');
   for (let b = 0; b < Number(params.get('batches')); b++) {
     const start = performance.now();
     for (let i = 0; i < calls; i++) await call({i});
     small.push((performance.now() - start) / calls);
   }
+  await mark('small-end');
   const large = {};
   for (const size of [__SIZES__]) {
     const payload = filled(size);
+    await call(payload);
+    await mark('large' + size);
     const times = [];
-    for (let r = 0; r <= Number(params.get('largeRepeats')); r++) {
+    for (let r = 1; r <= Number(params.get('largeRepeats')); r++) {
       const start = performance.now();
       const answer = await call(payload);
       const elapsed = performance.now() - start;
       if (sizeOf(answer) !== size) throw new Error(`echo of ${size} bytes gave ${sizeOf(answer)}`);
-      if (r > 0) times.push(elapsed);
+      times.push(elapsed);
     }
+    await mark('large' + size + '-end');
     large[size] = times;
   }
   return {small, large};
@@ -147,14 +157,6 @@ METRICS = [
 ]
 
 
-def next_report(service, run_token, kind, timeout):
-    deadline = time.monotonic() + timeout
-    while True:
-        report = service.report(timeout=max(0.1, deadline - time.monotonic()))
-        if report.get("run") == run_token and report.get("kind") == kind:
-            return report
-
-
 def figures(prefix, report, result):
     if "error" in report:
         raise RuntimeError(f"{prefix} page failed: {report['error']}")
@@ -164,7 +166,25 @@ def figures(prefix, report, result):
     result[f"{prefix}_raw"] = {"small": report["small"], "large": report["large"]}
 
 
-def one_run(name, binary, token, display, service, query, timeout):
+def page_figures(service, token, kind, pid, trips, timeout):
+    """Waits for the page's report of `kind`, reading the CPU time of every process at each mark
+    on the way; gives the report and the CPU seconds per workload and process, divided by the
+    workload's round trips (`trips`: workload -> count)."""
+    marks = {}
+    while True:
+        report = next_report(service, token, (kind, "mark"), timeout)
+        if report["kind"] == kind:
+            break
+        marks[report["phase"]] = cpu_seconds(pid)
+    cpu = {}
+    for phase, count in trips.items():
+        if phase in marks and phase + "-end" in marks:
+            cpu[phase] = {name: seconds / count for name, seconds in
+                          cpu_delta(marks[phase], marks[phase + "-end"]).items()}
+    return report, cpu
+
+
+def one_run(name, binary, token, display, service, query, trips, timeout):
     profile = harness.Profile()
     result = {"subject": name, "run": token}
     app = None
@@ -172,12 +192,14 @@ def one_run(name, binary, token, display, service, query, timeout):
         app = harness.App(display, profile, binary,
                           ["--url", f"shell://localhost/bridge_bench.html?run={token}&{query}",
                            "--assets", service.assets])
-        figures("scheme", next_report(service, token, "scheme", timeout), result)
-        figures("post", next_report(service, token, "post", timeout), result)
+        for prefix in ("scheme", "post"):
+            report, cpu = page_figures(service, token, prefix, app.pid, trips, timeout)
+            figures(prefix, report, result)
+            result[f"{prefix}_cpu"] = cpu
         window = app.main_window()
         display.run(["wmctrl", "-i", "-c", window])
         result["exit_status"] = app.wait(timeout)
-    except (RuntimeError, AssertionError, subprocess.TimeoutExpired) as error:
+    except (RuntimeError, AssertionError, TimeoutError, subprocess.TimeoutExpired) as error:
         result["error"] = str(error)
     finally:
         if app is not None:
@@ -186,22 +208,39 @@ def one_run(name, binary, token, display, service, query, timeout):
                 result["stderr"] = text[-2000:]
             app.stop()
         profile.close()
+    result["load_average"] = os.getloadavg()
     return result
 
 
-def summarise(runs):
-    summary = {}
-    for key, _ in METRICS:
-        entry = {}
-        for subject in ("product", "floor"):
-            values = [r[key] for r in runs if r["subject"] == subject and "error" not in r]
-            entry[subject] = {"median": statistics.median(values) if values else None,
-                              "min": min(values) if values else None,
-                              "max": max(values) if values else None, "n": len(values)}
-        product, floor = entry["product"]["median"], entry["floor"]["median"]
-        entry["ratio"] = product / floor if product is not None and floor else None
-        summary[key] = entry
-    return summary
+def cpu_medians(runs):
+    """Median CPU milliseconds per round trip: transport -> workload -> process -> subject."""
+    table = {}
+    for prefix in ("scheme", "post"):
+        for run in runs:
+            for phase, processes in run.get(f"{prefix}_cpu", {}).items():
+                for process, seconds in processes.items():
+                    cell = table.setdefault(prefix, {}).setdefault(phase, {}).setdefault(
+                        process, {"product": [], "floor": []})
+                    cell[run["subject"]].append(seconds * 1000)
+    return {prefix: {phase: {process: {subject: statistics.median(values) if values else None
+                                       for subject, values in cell.items()}
+                             for process, cell in processes.items()}
+                     for phase, processes in phases.items()}
+            for prefix, phases in table.items()}
+
+
+def print_cpu(runs):
+    print("\nCPU time per round trip, ms (medians): where the time goes\n")
+    print(f"{'transport':10} {'workload':16} {'process':16} {'product':>10} {'floor':>10} "
+          f"{'extra':>10}")
+    for prefix, phases in cpu_medians(runs).items():
+        for phase, processes in phases.items():
+            for process, cell in sorted(processes.items()):
+                product, floor = cell["product"], cell["floor"]
+                extra = product - floor if product is not None and floor is not None else None
+                cells = [f"{v:10.3f}" if v is not None else f"{'-':>10}"
+                         for v in (product, floor, extra)]
+                print(f"{prefix:10} {phase:16} {process:16} {' '.join(cells)}")
 
 
 def main():
@@ -225,9 +264,7 @@ def main():
         "product": args.test_host or os.path.join(build, "tests", "e2e", "kelto_test_host"),
         "floor": args.floor or os.path.join(build, "bench", "floor", "kelto_bench_floor"),
     }
-    for name, binary in subjects.items():
-        if not os.access(binary, os.X_OK):
-            sys.exit(f"run_bridge_bench: no {name} executable at {binary}")
+    check_subjects("run_bridge_bench", subjects)
     output = args.output or os.path.join(build, "bridge-bench.json")
 
     display = harness.Display()
@@ -240,15 +277,15 @@ def main():
     query = (f"report={service.url('/report')}&calls={args.calls}&batches={args.batches}"
              f"&warmups={args.warmups}&largeRepeats={args.large_repeats}")
 
+    trips = {"small": args.calls * args.batches, f"large{MiB}": args.large_repeats,
+             f"large{10 * MiB}": args.large_repeats}
     load_before = os.getloadavg()
     runs = []
     try:
-        for index in range(args.rounds):
-            # Each round swaps who goes first, so drift in the machine's load falls on both.
-            order = ["product", "floor"] if index % 2 == 0 else ["floor", "product"]
+        for index, _, order in alternating(args.rounds):
             for name in order:
                 result = one_run(name, subjects[name], f"{index}-{name}", display, service, query,
-                                 args.timeout)
+                                 trips, args.timeout)
                 runs.append(result)
                 status = result.get("error") or ", ".join(
                     f"{key} {result[key]:.3f}" for key, _ in METRICS)
@@ -258,7 +295,7 @@ def main():
         display.close()
         shutil.rmtree(service.assets, ignore_errors=True)
 
-    summary = summarise(runs)
+    summary = summarise(runs, [key for key, _ in METRICS])
     print(f"\nBridge benchmark: medians of {args.rounds} rounds, ms (min..max)\n")
     header = f"{'metric':30} {'product':>26} {'floor':>26} {'ratio':>6}"
     print(header)
@@ -272,17 +309,12 @@ def main():
         ratio = summary[key]["ratio"]
         print(f"{label:30} {cells[0]:>26} {cells[1]:>26} "
               f"{'-' if ratio is None else f'{ratio:.3f}':>6}")
-    failures = [r for r in runs if "error" in r]
-    if failures:
-        print(f"\n{len(failures)} run(s) failed and are left out: "
-              + "; ".join(f"{r['run']}: {r['error']}" for r in failures))
-    with open(output, "w") as out:
-        json.dump({"subjects": subjects, "rounds": args.rounds, "calls_per_batch": args.calls,
-                   "batches": args.batches, "large_repeats": args.large_repeats,
-                   "cpus": os.cpu_count(), "load_average_before": load_before,
-                   "load_average_after": os.getloadavg(), "summary": summary, "runs": runs},
-                  out, indent=2)
-    print(f"\nwritten to {output}")
+    report_failures(runs)
+    print_cpu(runs)
+    write_output(output, load_before, {
+        "subjects": subjects, "rounds": args.rounds, "calls_per_batch": args.calls,
+        "batches": args.batches, "large_repeats": args.large_repeats, "summary": summary,
+        "cpu_medians": cpu_medians(runs), "runs": runs})
     return 0
 
 

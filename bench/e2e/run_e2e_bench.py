@@ -34,23 +34,16 @@ with mode 'no-cors' (a text/plain body needs no preflight) to avoid a rejected p
 """
 
 import argparse
-import json
 import os
-import queue
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-
-sys.dont_write_bytecode = True  # keep the test folder free of caches
-import harness  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, harness,  # noqa: E402
+                          measure_memory, next_report, report_failures, summarise, write_output)
 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
@@ -97,132 +90,6 @@ METRICS = [
     ("tree_pss_kib", "process tree PSS", "KiB"),
     ("close_to_exit_ms", "close -> exit", "ms"),
 ]
-
-
-class ClientListSpy:
-    """Follows the window manager's client list through X property-change events."""
-
-    def __init__(self, display):
-        self.events = queue.Queue()
-        self.process = subprocess.Popen(
-            ["xprop", "-root", "-spy", "_NET_CLIENT_LIST"], env=display.env,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.thread = threading.Thread(target=self._read, daemon=True)
-        self.thread.start()
-
-    def _read(self):
-        for line in self.process.stdout:
-            seen = time.perf_counter()
-            _, _, ids = line.partition("#")
-            windows = {int(part.strip(), 16) for part in ids.split(",") if part.strip()}
-            self.events.put((seen, windows))
-
-    def drain(self):
-        latest = None
-        while True:
-            try:
-                latest = self.events.get_nowait()
-            except queue.Empty:
-                return latest
-
-    def wait_for_new_window(self, known, timeout):
-        deadline = time.perf_counter() + timeout
-        while True:
-            remaining = deadline - time.perf_counter()
-            if remaining <= 0:
-                raise TimeoutError("no window appeared")
-            try:
-                seen, windows = self.events.get(timeout=remaining)
-            except queue.Empty:
-                continue
-            new = windows - known
-            if new:
-                return seen, min(new)
-
-    def wait_until_empty(self, timeout):
-        deadline = time.perf_counter() + timeout
-        while time.perf_counter() < deadline:
-            try:
-                _, windows = self.events.get(timeout=max(0.0, deadline - time.perf_counter()))
-            except queue.Empty:
-                break
-            if not windows:
-                return True
-        return False
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(5)
-
-
-def read_status(pid, field):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith(field + ":"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return None
-
-
-def read_pss(pid):
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            for line in rollup:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return None
-
-
-def descendants(root):
-    parents = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as stat:
-                # The command name may hold spaces; the parent follows the closing bracket.
-                fields = stat.read().rpartition(")")[2].split()
-            parents.setdefault(int(fields[1]), []).append(int(entry))
-        except (OSError, IndexError, ValueError):
-            continue
-    found = []
-    pending = [root]
-    while pending:
-        pid = pending.pop()
-        found.append(pid)
-        pending.extend(parents.get(pid, []))
-    return found
-
-
-def measure_memory(pid):
-    tree = descendants(pid)
-    rss = [read_status(p, "VmRSS") for p in tree]
-    pss = [read_pss(p) for p in tree]
-    return {
-        "host_peak_rss_kib": read_status(pid, "VmHWM"),
-        "tree_rss_kib": sum(v for v in rss if v is not None),
-        "tree_pss_kib": sum(v for v in pss if v is not None) if all(
-            v is not None for v in pss) else None,
-        "tree_processes": len(tree),
-    }
-
-
-def next_report(service, run_token, kind, timeout):
-    deadline = time.monotonic() + timeout
-    while True:
-        remaining = deadline - time.monotonic()
-        if remaining <= 0:
-            raise TimeoutError(f"no '{kind}' report from the page")
-        try:
-            report = service.reports.get(timeout=remaining)
-        except queue.Empty:
-            continue
-        if report.get("run") == run_token and report.get("kind") == kind:
-            return report
 
 
 def one_run(name, binary, run_token, display, service, spy, assets, timeout):
@@ -281,25 +148,6 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
     return result
 
 
-def summarise(runs):
-    summary = {}
-    for key, _, _ in METRICS:
-        per_subject = {}
-        for subject in ("product", "floor"):
-            values = [r[key] for r in runs
-                      if r["subject"] == subject and "error" not in r and r.get(key) is not None]
-            per_subject[subject] = {
-                "median": statistics.median(values) if values else None,
-                "min": min(values) if values else None,
-                "max": max(values) if values else None,
-                "n": len(values),
-            }
-        product, floor = per_subject["product"]["median"], per_subject["floor"]["median"]
-        per_subject["ratio"] = product / floor if product is not None and floor else None
-        summary[key] = per_subject
-    return summary
-
-
 def format_value(value, unit):
     if value is None:
         return "-"
@@ -345,9 +193,7 @@ def main():
         "product": args.test_host or os.path.join(build, "tests", "e2e", "kelto_test_host"),
         "floor": args.floor or os.path.join(build, "bench", "floor", "kelto_bench_floor"),
     }
-    for name, binary in subjects.items():
-        if not os.access(binary, os.X_OK):
-            sys.exit(f"run_e2e_bench: no {name} executable at {binary}")
+    check_subjects("run_e2e_bench", subjects)
     output = args.output or os.path.join(build, "e2e-bench.json")
 
     display = harness.Display()
@@ -368,16 +214,13 @@ def main():
     runs = []
     try:
         spy.wait_until_empty(5)
-        total = args.warmup_rounds + args.rounds
-        for index in range(total):
-            warmup = index < args.warmup_rounds
-            # Each round swaps who goes first, so drift in the machine's load falls on both.
-            order = ["product", "floor"] if index % 2 == 0 else ["floor", "product"]
+        for index, warmup, order in alternating(args.rounds, args.warmup_rounds):
             for name in order:
                 token = f"{index}-{name}"
                 result = one_run(name, subjects[name], token, display, service, spy, assets,
                                  args.timeout)
                 result["warmup"] = warmup
+                result["load_average"] = os.getloadavg()
                 runs.append(result)
                 status = result.get("error") or (
                     f"mapped {result['window_mapped_ms']:.0f} ms, "
@@ -394,29 +237,20 @@ def main():
         shutil.rmtree(assets, ignore_errors=True)
 
     measured = [r for r in runs if not r["warmup"]]
-    summary = summarise(measured)
+    summary = summarise(measured, [key for key, _, _ in METRICS])
     print_table(summary, args.rounds)
-    failures = [r for r in measured if "error" in r]
-    if failures:
-        print(f"\n{len(failures)} run(s) failed and are left out: "
-              + "; ".join(f"{r['run']}: {r['error']}" for r in failures))
+    report_failures(measured)
 
-    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
-    with open(output, "w") as out:
-        json.dump({
-            "subjects": subjects,
-            "rounds": args.rounds,
-            "warmup_rounds": args.warmup_rounds,
-            "fetches_per_run": args.batch,
-            "large_answer_bytes": LARGE_SIZE,
-            "cpus": os.cpu_count(),
-            "load_average_before": load_before,
-            "load_average_after": os.getloadavg(),
-            "metrics": {key: {"label": label, "unit": unit} for key, label, unit in METRICS},
-            "summary": summary,
-            "runs": runs,
-        }, out, indent=2)
-    print(f"\nwritten to {output}")
+    write_output(output, load_before, {
+        "subjects": subjects,
+        "rounds": args.rounds,
+        "warmup_rounds": args.warmup_rounds,
+        "fetches_per_run": args.batch,
+        "large_answer_bytes": LARGE_SIZE,
+        "metrics": {key: {"label": label, "unit": unit} for key, label, unit in METRICS},
+        "summary": summary,
+        "runs": runs,
+    })
     return 0
 
 

@@ -33,16 +33,10 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-sys.path.insert(0, HERE)
-
-sys.dont_write_bytecode = True
-import harness  # noqa: E402
-from run_e2e_bench import ClientListSpy, next_report  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, harness,  # noqa: E402
+                          next_report, report_failures, write_output)
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>events bench</title><script>
 const run = new URLSearchParams(location.search).get('run');
@@ -222,9 +216,7 @@ def main():
         "product": os.path.join(build, "tests", "e2e", "kelto_test_host"),
         "floor": os.path.join(build, "bench", "floor", "kelto_events_floor"),
     }
-    for name, binary in subjects.items():
-        if not os.access(binary, os.X_OK):
-            sys.exit(f"run_events_bench: no {name} executable at {binary}")
+    check_subjects("run_events_bench", subjects)
     config = {"fanouts": [1, 10, 100], "warmups": 20, "batches": args.batches,
               "emissions": args.emissions, "small": args.small, "large": args.large,
               "largeSize": 1 << 20}
@@ -242,11 +234,11 @@ def main():
     runs = []
     try:
         spy.wait_until_empty(5)
-        for index in range(args.rounds):
-            order = ["product", "floor"] if index % 2 == 0 else ["floor", "product"]
+        for index, _, order in alternating(args.rounds):
             for name in order:
                 result = one_run(name, subjects[name], f"{index}-{name}", display, service, spy,
                                  assets, args.timeout)
+                result["load_average"] = os.getloadavg()
                 runs.append(result)
                 status = result.get("error") or ", ".join(
                     f"{key} {result[key]:.3f}" for key, _, _ in rows if key in result)
@@ -271,16 +263,9 @@ def main():
         cells = [f"{v:9.4f}" if v is not None else f"{'-':>9}" for v in (product, floor)]
         print(f"{label:34} {unit:12} {cells[0]} {cells[1]} "
               f"{ratio:6.2f}" if ratio is not None else f"{label:34} {unit:12} -")
-    failures = [r for r in runs if "error" in r]
-    if failures:
-        print(f"\n{len(failures)} run(s) failed: " +
-              "; ".join(f"{r['run']}: {r['error']}" for r in failures))
-    with open(output, "w") as out:
-        json.dump({"subjects": subjects, "config": config, "rounds": args.rounds,
-                   "cpus": os.cpu_count(), "load_average_before": load_before,
-                   "load_average_after": os.getloadavg(), "summary": summary, "runs": runs},
-                  out, indent=2)
-    print(f"\nwritten to {output}")
+    report_failures(runs)
+    write_output(output, load_before, {"subjects": subjects, "config": config,
+                                       "rounds": args.rounds, "summary": summary, "runs": runs})
     return 0
 
 

@@ -237,7 +237,7 @@ void Application::add_bridge(WindowRecord& record) {
                                           loop_.poster());
         });
     record.webview().set_message_handler(
-        [this, caller_of, label = record.label()](std::string text, std::string frame_url) {
+        [this, caller_of, label = record.label()](std::string_view text, std::string frame_url) {
             bridge::handle_posted_message(
                 text, frame_url, caller_of(label), bridge_,
                 [this](const std::string& webview_label, std::string script) {

@@ -22,6 +22,11 @@ std::string_view path_of(std::string_view url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
+// No cap of our own: the protocol carries bodies of any size, and the engine has already
+// received the whole body into memory before the handler runs, so reading it costs at most one
+// more copy of what the page has sent.
+constexpr std::size_t kUnlimitedBody = SIZE_MAX;
+
 // The engine is answered on the main thread only; an answer made there goes out at once.
 void run_on_main_thread(TaskPoster& main_thread, std::function<void()> task) {
     if (runtime::is_process_main_thread()) {
@@ -49,10 +54,11 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
         request->respond(request_fault_response("failed to acquire webview reference"));
         return;
     }
-    auto parsed = parse_scheme_request(
-        path_of(request->url()), request->headers(),
-        // No larger than what the engine already holds for the request; read only now.
-        [&] { return request->read_body(SIZE_MAX); });
+    // The headers are copied once: the call carries them to its command, which may run on a
+    // worker thread, where the engine's request must not be touched. The body is read only
+    // once every header has passed, straight into the call's buffer.
+    auto parsed = parse_scheme_request(path_of(request->url()), request->headers(),
+                                       [&] { return request->read_body(kUnlimitedBody); });
     if (!parsed) {
         request->respond(request_fault_response(parsed.error()));
         return;
@@ -67,7 +73,7 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
     dispatcher.dispatch(std::move(*parsed), *caller, std::move(responder));
 }
 
-void handle_posted_message(const std::string& text, const std::string& frame_url,
+void handle_posted_message(std::string_view text, const std::string& frame_url,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
                            ScriptRunner run_script, TaskPoster main_thread) {
     if (!caller) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/bridge/bridge_dispatch.hpp"
 #include "host/lifecycle/event_loop.hpp"
@@ -22,7 +23,7 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
                            TaskPoster main_thread);
 
-void handle_posted_message(const std::string& text, const std::string& frame_url,
+void handle_posted_message(std::string_view text, const std::string& frame_url,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
                            ScriptRunner run_script, TaskPoster main_thread);
 

@@ -1,10 +1,70 @@
 #include "host/bridge/callback_script.hpp"
 
+#include <charconv>
+
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
 namespace kelto::host::bridge {
 namespace {
+
+constexpr std::string_view kRunCallback = "window.__SHELL_INTERNALS__.runCallback(";
+constexpr std::string_view kParseOpen = "JSON.parse('";
+constexpr std::string_view kParseClose = "')";
+
+bool needs_escape(char c) {
+    return c == '\\' || c == '\'';
+}
+
+void append_decimal(std::string& out, std::uint32_t value) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// The size of the JSON.parse('...') form of `json`, or nothing when the text goes in as is.
+std::optional<std::size_t> wrapped_size(std::string_view json) {
+    if (json.size() <= kInlineJsonLimit || !(json.starts_with('{') || json.starts_with('['))) {
+        return std::nullopt;
+    }
+    std::size_t escapes = 0;
+    for (const char c : json) {
+        escapes += needs_escape(c) ? 1U : 0U;
+    }
+    const std::size_t size = kParseOpen.size() + json.size() + escapes + kParseClose.size();
+    if (size >= kLongestParseArgument) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+void append_wrapped(std::string& out, std::string_view json) {
+    out += kParseOpen;
+    for (const char c : json) {
+        if (needs_escape(c)) {
+            out.push_back('\\');
+        }
+        out.push_back(c);
+    }
+    out += kParseClose;
+}
+
+// The whole call built in one buffer: a large answer is copied once, escaped on the way.
+std::string callback_call(std::uint32_t id, std::string_view json) {
+    const auto wrapped = wrapped_size(json);
+    std::string script;
+    script.reserve(kRunCallback.size() + 10 + 2 + (wrapped ? *wrapped : json.size()) + 1);
+    script += kRunCallback;
+    append_decimal(script, id);
+    script += ", ";
+    if (wrapped) {
+        append_wrapped(script, json);
+    } else {
+        script += json;
+    }
+    script += ')';
+    return script;
+}
 
 std::string bytes_as_json_array(const std::vector<std::uint8_t>& bytes) {
     std::string text;
@@ -14,7 +74,7 @@ std::string bytes_as_json_array(const std::vector<std::uint8_t>& bytes) {
         if (i != 0) {
             text.push_back(',');
         }
-        text += std::to_string(bytes[i]);
+        append_decimal(text, bytes[i]);
     }
     text.push_back(']');
     return text;
@@ -23,50 +83,36 @@ std::string bytes_as_json_array(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 std::string json_expression(std::string json) {
-    if (json.size() <= kInlineJsonLimit || !(json.starts_with('{') || json.starts_with('['))) {
+    const auto wrapped = wrapped_size(json);
+    if (!wrapped) {
         return json;
     }
-    constexpr std::string_view open = "JSON.parse('";
-    constexpr std::string_view close = "')";
-    std::size_t escapes = 0;
-    for (const char c : json) {
-        escapes += (c == '\\' || c == '\'') ? 1 : 0;
-    }
-    if (open.size() + json.size() + escapes + close.size() >= kLongestParseArgument) {
-        return json;
-    }
-    std::string wrapped;
-    wrapped.reserve(open.size() + json.size() + escapes + close.size());
-    wrapped += open;
-    for (const char c : json) {
-        if (c == '\\' || c == '\'') {
-            wrapped.push_back('\\');
-        }
-        wrapped.push_back(c);
-    }
-    wrapped += close;
-    return wrapped;
+    std::string expression;
+    expression.reserve(*wrapped);
+    append_wrapped(expression, json);
+    return expression;
 }
 
 std::string run_callback_script(std::uint32_t id, std::string_view expression) {
-    std::string script = "window.__SHELL_INTERNALS__.runCallback(";
-    script.reserve(script.size() + expression.size() + 16);
-    script += std::to_string(id);
+    std::string script;
+    script.reserve(kRunCallback.size() + 10 + 2 + expression.size() + 1);
+    script += kRunCallback;
+    append_decimal(script, id);
     script += ", ";
     script += expression;
-    script += ")";
+    script += ')';
     return script;
 }
 
 std::string outcome_script(InvocationOutcome outcome, std::uint32_t callback, std::uint32_t error) {
     if (auto* json = std::get_if<outcome::Json>(&outcome)) {
-        return run_callback_script(callback, json_expression(std::move(json->text)));
+        return callback_call(callback, json->text);
     }
     if (auto* bytes = std::get_if<outcome::Bytes>(&outcome)) {
-        return run_callback_script(callback, json_expression(bytes_as_json_array(bytes->bytes)));
+        return callback_call(callback, bytes_as_json_array(bytes->bytes));
     }
     const auto& failure = std::get<outcome::Failure>(outcome);
-    return run_callback_script(error, json_expression(boost::json::serialize(failure.error)));
+    return callback_call(error, boost::json::serialize(failure.error));
 }
 
 std::string console_error_script(std::string_view text) {

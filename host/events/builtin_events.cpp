@@ -14,8 +14,9 @@ object size_json(const platform::PhysicalSize& size) {
     return object{{"width", size.width}, {"height", size.height}};
 }
 
+// Named only in a static_assert that is never instantiated, which clang counts as unused.
 template <typename>
-inline constexpr bool kUnhandled = false;
+[[maybe_unused]] inline constexpr bool kUnhandled = false;
 
 object position_json(const platform::drag_drop::Position& position) {
     return object{{"x", position.x}, {"y", position.y}};

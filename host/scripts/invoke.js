@@ -4,26 +4,47 @@
   const invokeKey = __TEMPLATE_invoke_key__;
   let customProtocolIpcFailed = false;
 
+  // A unique string per call: a byte array first stands in the JSON text as this tag and its
+  // index, then the tag is swapped for the bytes' numbers. Byte arrays so cost no call of the
+  // replacer per byte.
+  function bytesTag() {
+    const words = window.crypto.getRandomValues(new Uint32Array(4));
+    return '__ipc_bytes_' + Array.from(words, (w) => w.toString(16).padStart(8, '0')).join('') + '_';
+  }
+
   function processIpcMessage(message) {
     if (message instanceof ArrayBuffer || ArrayBuffer.isView(message) || Array.isArray(message)) {
       return { contentType: 'application/octet-stream', data: message };
     }
+    const byteArrays = [];
+    let tag = null;
     const data = JSON.stringify(message, (_key, value) => {
+      // Most values met are numbers and strings: leave them before the instanceof tests.
+      if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
+        return value;
+      }
       if (value instanceof Map) {
         return Object.fromEntries(value.entries());
       }
-      if (value instanceof Uint8Array) {
-        return Array.from(value);
+      if (value instanceof Uint8Array || value instanceof ArrayBuffer) {
+        tag = tag || bytesTag();
+        byteArrays.push(value instanceof Uint8Array ? value : new Uint8Array(value));
+        return tag + (byteArrays.length - 1);
       }
-      if (value instanceof ArrayBuffer) {
-        return Array.from(new Uint8Array(value));
-      }
-      if (typeof value === 'object' && value !== null && '__SHELL_TO_IPC_KEY__' in value) {
+      if (typeof value === 'object' && '__SHELL_TO_IPC_KEY__' in value) {
         return value['__SHELL_TO_IPC_KEY__']();
       }
       return value;
     });
-    return { contentType: 'application/json', data };
+    if (byteArrays.length === 0) {
+      return { contentType: 'application/json', data };
+    }
+    // The tag holds only letters, digits and "_", so JSON.stringify wrote it as is, in quotes.
+    const placed = new RegExp('"' + tag + '(\\d+)"', 'g');
+    return {
+      contentType: 'application/json',
+      data: data.replace(placed, (_match, index) => '[' + byteArrays[index].join(',') + ']'),
+    };
   }
 
   function readAnswer(response) {

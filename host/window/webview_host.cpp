@@ -54,9 +54,9 @@ void WebViewHost::on_load_committed() {
     }
 }
 
-void WebViewHost::on_script_message(std::string text, std::string frame_url) {
+void WebViewHost::on_script_message(std::string_view text, std::string frame_url) {
     if (message_handler_) {
-        message_handler_(std::move(text), std::move(frame_url));
+        message_handler_(text, std::move(frame_url));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -15,7 +16,7 @@ namespace kelto::host {
 class WebViewHost final : public platform::WebViewObserver {
   public:
     using SchemeHandler = std::function<void(std::shared_ptr<platform::SchemeRequest>)>;
-    using MessageHandler = std::function<void(std::string text, std::string frame_url)>;
+    using MessageHandler = std::function<void(std::string_view text, std::string frame_url)>;
 
     WebViewHost(std::string label, std::string origin);
 
@@ -38,7 +39,7 @@ class WebViewHost final : public platform::WebViewObserver {
     void on_scheme_request(std::string_view scheme,
                            std::shared_ptr<platform::SchemeRequest> request) override;
     void on_load_committed() override;
-    void on_script_message(std::string text, std::string frame_url) override;
+    void on_script_message(std::string_view text, std::string frame_url) override;
 
   private:
     std::string label_;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
@@ -31,14 +32,14 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     if (value == nullptr || !jsc_value_is_string(value)) {
         return;
     }
-    gchar* text = jsc_value_to_string(value);
-    std::string message = text != nullptr ? text : "";
-    g_free(text);
+    // Freed when the handler returns; the handler parses it at once, so it is not copied.
+    std::unique_ptr<gchar, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
+    const std::string_view message = text != nullptr ? text.get() : "";
     // The signal does not name the posting frame. Page scripts run in the main frame only, so
     // the main frame's committed document stands for the sender; a sub-frame that posts by hand
     // cannot present the invoke key, which lives only in the main frame's scripts.
     runtime::call_or_die(
-        [&] { view->observer().on_script_message(std::move(message), view->committed_url()); });
+        [&] { view->observer().on_script_message(message, view->committed_url()); });
 }
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {

@@ -158,6 +158,13 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   results.first = await settle(I.invoke('echo', {n: 1}));
   results.second = await settle(I.invoke('echo', {n: 2}));
   results.bytes = await settle(I.invoke('echo', new Uint8Array([5, 6, 7])));
+  // Byte arrays at any depth of a JSON payload become arrays of numbers.
+  results.encoded = await settle(I.invoke('echo', {
+    u: new Uint8Array([7, 8]), empty: new Uint8Array(0), buffer: new Uint8Array([1, 2, 3]).buffer,
+    view: new Uint8Array([9, 8, 7, 6]).subarray(1, 3), map: new Map([['k', new Uint8Array([3])]]),
+    own: {__SHELL_TO_IPC_KEY__() { return {x: new Uint8Array([4])}; }},
+    list: [new Uint8Array([1]), 2, 'x'], lookalike: '__ipc_bytes_0', wide: new Uint16Array([1]),
+  }));
   results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
     .then((value) => value.list.length));
   results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));

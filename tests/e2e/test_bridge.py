@@ -123,6 +123,10 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(r["second"], {"ok": {"n": 2}})
         # Bytes come back by script as an array of numbers.
         self.assertEqual(r["bytes"], {"ok": [5, 6, 7]})
+        self.assertEqual(r["encoded"], {"ok": {
+            "u": [7, 8], "empty": [], "buffer": [1, 2, 3], "view": [8, 7], "map": {"k": [3]},
+            "own": {"x": [4]}, "list": [[1], 2, "x"], "lookalike": "__ipc_bytes_0",
+            "wide": {"0": 1}}})
         self.assertEqual(r["large"], {"ok": 3000})
         self.assertEqual(r["refused"], {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         # Only the first call tried the scheme; it fell back once, for good.

@@ -36,6 +36,15 @@ TEST(CallbackScript, OutcomesRunTheirCallback) {
               R"(window.__SHELL_INTERNALS__.runCallback(4294967295, "plugin tray not found"))");
 }
 
+TEST(CallbackScript, LargeJsonResultsAreWrappedAsTheExpressionSays) {
+    const std::string padding(kInlineJsonLimit, 'z');
+    for (const std::string& json :
+         {R"({"a":"it's \\ )" + padding + "\"}", "[\"" + padding + "'\"]", "\"" + padding + "\""}) {
+        EXPECT_TRUE(outcome_script(outcome::Json{json}, 7, 9) ==
+                    run_callback_script(7, json_expression(json)));
+    }
+}
+
 TEST(CallbackScript, LargeByteResultsAreWrappedToo) {
     const auto script = outcome_script(outcome::Bytes{std::vector<std::uint8_t>(6000, 200)}, 1, 2);
     EXPECT_TRUE(script.starts_with("window.__SHELL_INTERNALS__.runCallback(1, JSON.parse('[200,"));

@@ -319,9 +319,13 @@ TEST(ResourceTable, DrawsAgainWhileAnIdIsTakenAndChecksTheType) {
     EXPECT_EQ(table.add(std::make_shared<int>(1)), 5u);
     EXPECT_EQ(table.add(std::make_shared<std::string>("b")), 9u);
     EXPECT_EQ(next, 4u);
-    EXPECT_EQ(*table.get<int>(5), 1);
+    const auto number = table.get<int>(5);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(*number, 1);
     EXPECT_EQ(table.get<std::string>(5), nullptr);
-    EXPECT_EQ(*table.get<std::string>(9), "b");
+    const auto text = table.get<std::string>(9);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "b");
     EXPECT_EQ(table.get<int>(7), nullptr);
 
     host::ResourceTable failing([]() -> std::expected<std::uint32_t, std::error_code> {
