@@ -40,9 +40,11 @@ class Display:
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
         read_end, write_end = os.pipe()
+        # Auto-repeat off ("-r"): on a loaded machine the pause between xdotool's key press and
+        # release can outlast the repeat delay, and the server would then type the key again.
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-r"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as reader:
@@ -54,7 +56,7 @@ class Display:
         self.openbox = subprocess.Popen(
             ["openbox", "--sm-disable"], env=self.env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(self._wm_ready, 10, what="openbox")
+        wait_for(self._wm_ready, 60, what="openbox")
 
     def _wm_ready(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
