@@ -66,5 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto json = boost::json::serialize(payload);
     const auto expression = kelto::host::bridge::json_expression(json);
     KELTO_FUZZ_CHECK(boost::json::parse(unwrap(expression)) == payload);
+    // The answer for the payload, built in one buffer, is the call with that expression.
+    KELTO_FUZZ_CHECK(kelto::host::bridge::outcome_script(kelto::host::outcome::Json{json},
+                                                         parsed->callback, parsed->error) ==
+                     kelto::host::bridge::run_callback_script(parsed->callback, expression));
     return 0;
 }
