@@ -47,16 +47,22 @@ class Display:
              "-nolisten", "tcp", "-r"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
-        with os.fdopen(read_end) as reader:
-            number = reader.readline().strip()
-        if not number:
-            raise RuntimeError("Xvfb did not start")
-        self.name = f":{number}"
-        self.env = dict(os.environ, DISPLAY=self.name)
-        self.openbox = subprocess.Popen(
-            ["openbox", "--sm-disable"], env=self.env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(self._wm_ready, 60, what="openbox")
+        self.openbox = None
+        try:
+            with os.fdopen(read_end) as reader:
+                number = reader.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.name = f":{number}"
+            self.env = dict(os.environ, DISPLAY=self.name)
+            self.openbox = subprocess.Popen(
+                ["openbox", "--sm-disable"], env=self.env,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(self._wm_ready, 60, what="openbox")
+        except BaseException:
+            # No tearDown runs for a display that never came up: end what was started.
+            self.close()
+            raise
 
     def _wm_ready(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
@@ -95,6 +101,8 @@ class Display:
 
     def close(self):
         for process in (self.openbox, self.xvfb):
+            if process is None:
+                continue
             process.terminate()
             try:
                 process.wait(5)

@@ -63,7 +63,9 @@ struct SubmenuPayload {
     std::optional<std::string> id{};
     std::string text{};
     bool enabled = true;
-    std::vector<ItemPayload> items{};
+    // No default member initializer: ItemPayload is still incomplete here, and one would make
+    // some compilers instantiate the vector's constructor too early.
+    std::vector<ItemPayload> items;
     std::optional<IconArgument> icon{};
 };
 struct IconPayload {
