@@ -30,6 +30,14 @@ MenuItem::Ptr ApplicationMenu::set_menu(MenuItem::Ptr menu) {
         }
     }
     auto previous = std::exchange(menu_, std::move(menu));
+    // The store keeps the installed menu, not every menu ever installed: a page that swaps menus
+    // in a loop must not grow it. Whoever got the previous menu back keeps it alive.
+    if (previous && previous != menu_) {
+        if (auto kept = store_.find(previous->id());
+            kept != store_.end() && kept->second == previous) {
+            store_.erase(kept);
+        }
+    }
     show();
     return previous;
 }

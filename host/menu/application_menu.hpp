@@ -37,7 +37,7 @@ class ApplicationMenu final : public platform::MenuObserver {
     // Its submenus with the Window and Help menus' ids take those roles.
     MenuItem::Ptr set_menu(MenuItem::Ptr menu);
     const MenuItem::Ptr& menu() const { return menu_; }
-    // The kept menu with this id, if any.
+    // The installed menu when it has this id; a replaced menu is no longer kept.
     MenuItem::Ptr stored(const std::string& id) const;
 
     // Shows `menu` in that window in place of the application menu (null: the application menu

@@ -193,4 +193,23 @@ TEST(DragAndDrop, StagesAreHandledAsPostedMessagesInOrder) {
 }
 
 }  // namespace
+TEST(ApplicationMenu, KeepsOnlyTheInstalledMenuSoSwappingMenusDoesNotGrow) {
+    Harness h;
+    std::weak_ptr<MenuItem> first_alive;
+    {
+        auto first = MenuItem::make_menu("first");
+        first_alive = first;
+        EXPECT_EQ(h.menu.set_menu(first), nullptr);
+    }
+    for (int round = 0; round < 3; ++round) {
+        auto next = MenuItem::make_menu("menu-" + std::to_string(round));
+        auto previous = h.menu.set_menu(next);
+        ASSERT_NE(previous, nullptr);
+        EXPECT_EQ(h.menu.stored(previous->id()), nullptr);
+        EXPECT_EQ(h.menu.stored(next->id()), next);
+    }
+    // Nothing but the caller that got it back held the first menu.
+    EXPECT_TRUE(first_alive.expired());
+}
+
 }  // namespace kelto::host::menu
