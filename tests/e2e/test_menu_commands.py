@@ -173,6 +173,17 @@ class MenuCommands(harness.EngineTestCase):
             self.assertEqual(self.next_report("click"),
                              {"click": "ping", "message": "ping", "index": 2})
 
+        with self.subTest("a popup without a position opens at the pointer"):
+            harness.wait_for(lambda: not self.menu_windows(), 10, what="the last menu to close")
+            self.display.run(["xdotool", "mousemove", str(left + 300), str(top + 500)])
+            self.assertIsNone(self.ok("plugin:menu|popup", {"rid": menu_rid, "kind": "Menu"}))
+            _, menu_x, menu_y, _, _ = harness.wait_for(self.menu_windows, 10,
+                                                       what="the popup to open")[0]
+            self.assertLess(abs(menu_x - (left + 300)), 8)
+            self.assertLess(abs(menu_y - (top + 500)), 8)
+            self.display.run(["xdotool", "key", "Escape"])
+            harness.wait_for(lambda: not self.menu_windows(), 10, what="the popup to close")
+
         with self.subTest("menus and their channels survive a reload"):
             self.leave("location.reload()")
             self.assertEqual(self.ok("plugin:menu|text", {"rid": ping_rid, "kind": "MenuItem"}),
