@@ -1,6 +1,7 @@
-# The bridge fuzz targets' saved inputs, replayed as ordinary tests in every test build (the asan
-# preset included): the seed corpus, and in crashes/ every input that ever failed.
-foreach(name IN ITEMS bridge_scheme_request bridge_post_message)
+# The bridge's and the menu commands' fuzz targets' saved inputs, replayed as ordinary tests in
+# every test build (the asan preset included): the seed corpus, and in crashes/ every input that
+# ever failed.
+foreach(name IN ITEMS bridge_scheme_request bridge_post_message menu_payloads)
     add_executable(replay_${name}
         ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/replay_corpus_main.cpp)
     target_link_libraries(replay_${name} PRIVATE kelto_host kelto_warnings)
