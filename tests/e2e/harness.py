@@ -74,6 +74,12 @@ class Display:
             raise AssertionError(f"{args} failed: {done.stderr}")
         return done.stdout
 
+    def wait_for_focus(self, window_id, timeout=20):
+        """Waits until the window manager has given `window_id` the focus, where XTEST input
+        goes. Before any window is active the root has no active window and xdotool fails."""
+        wait_for(lambda: self.run(["xdotool", "getactivewindow"], check=False).strip()
+                 == str(int(window_id, 16)), timeout, what=f"window {window_id} to get the focus")
+
     def windows_of(self, pid):
         """Managed, mapped top-level windows of a process: [(id, title)]."""
         out = self.run(["wmctrl", "-l", "-p"], check=False)

@@ -47,6 +47,7 @@ class ApplicationMenu(harness.EngineTestCase):
         self.assertLess(height, 780 + 60)
         self.display.screenshot(window, "menu-bar.png")
 
+        self.display.wait_for_focus(window)
         self.display.run(["xdotool", "type", "--delay", "40", "hello"])
         self.wait_for_values("typing", plain="hello")
         self.key("ctrl+a", "ctrl+c", "End", "ctrl+v")
@@ -89,7 +90,7 @@ class ApplicationMenu(harness.EngineTestCase):
         self.service.pages["/edit.html"] = pages.EDITING
         app = self.launch_test_host("--url", self.service.url("/edit.html"))
         self.assertEqual(self.service.report()["event"], "ready")
-        app.main_window()
+        self.display.wait_for_focus(app.main_window())
         self.key("ctrl+w")
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])

@@ -111,9 +111,7 @@ class MenuCommands(harness.EngineTestCase):
             "--url", f"shell://localhost/menu.html?port={self.service.port}",
             "--assets", self.assets)
         window = app.main_window()
-        # Until a window is active, the root has no active-window property and xdotool fails.
-        harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"], check=False)
-                         .strip() == str(int(window, 16)), 20, what="the window to take the focus")
+        self.display.wait_for_focus(window)
         left, top = self.display.client_geometry(window)[2:]
         self.assertEqual(self.step("return 'ready';"), "ready")
 

@@ -127,6 +127,9 @@ class WebViewPolicies(harness.EngineTestCase):
         self.display.run(["xdotool", "key", "Escape"])
         harness.wait_for(lambda: len(self.display.windows_of(app.pid)) == 1, 10,
                          what="the chooser to close")
+        # The key goes to whichever window has the focus: wait until the window manager has
+        # handed it back from the closed chooser.
+        self.display.wait_for_focus(window)
         self.display.run(["xdotool", "key", "F2"])
         self.assertEqual(self.service.report(), {"files": 0})
 
