@@ -2,16 +2,10 @@
 are served by the local scheme from a test folder; they learn the report server's port from their
 query ("?port=N")."""
 
+import pages
+
 # Reports to the loopback server whatever origin the page has.
-REPORT = """
-const reportPort = new URLSearchParams(location.search).get('port') || location.port;
-function report(value) {
-  return fetch(`http://127.0.0.1:${reportPort}/report`,
-               {method: 'POST', body: JSON.stringify(value)}).catch(() => {});
-}
-async function settle(promise) {
-  try { return {ok: await promise}; } catch (error) { return {error}; }
-}
+REPORT = pages.LOOPBACK_REPORT + """
 function bytesOf(buffer) { return Array.from(new Uint8Array(buffer)); }
 """
 

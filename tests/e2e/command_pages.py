@@ -2,18 +2,15 @@
 batch N as the script /batch/N.js on the loopback server; the page loads it (a script element
 needs no cross-origin permission), runs its calls in order and reports every answer."""
 
+import pages
+
 COMMANDS_PAGE = """<!doctype html><meta charset=utf-8><title>commands</title>
-<script>
-const port = new URLSearchParams(location.search).get('port');
+<script>""" + pages.LOOPBACK_REPORT + """
 const I = window.__SHELL_INTERNALS__;
-function report(value) {
-  return fetch(`http://127.0.0.1:${port}/report`, {method: 'POST', body: JSON.stringify(value)})
-    .catch(() => {});
-}
 let next = 0;
 function load() {
   const script = document.createElement('script');
-  script.src = `http://127.0.0.1:${port}/batch/${next}.js`;
+  script.src = `http://127.0.0.1:${reportPort}/batch/${next}.js`;
   script.onload = () => script.remove();
   script.onerror = () => { script.remove(); setTimeout(load, 50); };
   document.head.appendChild(script);

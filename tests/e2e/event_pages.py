@@ -1,16 +1,10 @@
 """Local pages that use page events and channels from inside the engine and report what they saw
 to the loopback server (its port comes in the query, "?port=N")."""
 
-COMMON = """
+import pages
+
+COMMON = pages.LOOPBACK_REPORT + """
 const I = window.__SHELL_INTERNALS__;
-const reportPort = new URLSearchParams(location.search).get('port');
-function report(value) {
-  return fetch(`http://127.0.0.1:${reportPort}/report`,
-               {method: 'POST', body: JSON.stringify(value)}).catch(() => {});
-}
-async function settle(promise) {
-  try { return {ok: await promise}; } catch (error) { return {error}; }
-}
 function listen(event, target, handler) {
   return I.invoke('plugin:event|listen',
                   {event, target, handler: I.transformCallback(handler)});

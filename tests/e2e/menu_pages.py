@@ -4,15 +4,12 @@ each step is an async function whose value the page reports. Menu clicks that re
 channel are reported as {"click": ...}. The step counter lives in session storage, so the page
 carries on after a reload."""
 
+import pages
+
 MENU_PAGE = """<!doctype html><meta charset=utf-8><title>menus</title>
 <body style="margin:0;background:#ffffff">
-<script>
-const port = new URLSearchParams(location.search).get('port');
+<script>""" + pages.LOOPBACK_REPORT + """
 const I = window.__SHELL_INTERNALS__;
-function report(value) {
-  return fetch(`http://127.0.0.1:${port}/report`, {method: 'POST', body: JSON.stringify(value)})
-    .catch(() => {});
-}
 async function call(command, args) {
   try {
     return {ok: await I.invoke(command, args)};
@@ -30,7 +27,7 @@ function handler(name) {
 function load() {
   const next = Number(sessionStorage.getItem('step') || '0');
   const script = document.createElement('script');
-  script.src = `http://127.0.0.1:${port}/step/${next}.js`;
+  script.src = `http://127.0.0.1:${reportPort}/step/${next}.js`;
   script.onload = () => script.remove();
   script.onerror = () => { script.remove(); setTimeout(load, 50); };
   document.head.appendChild(script);

@@ -9,6 +9,20 @@ function report(value) {
 """
 
 
+# For pages that the loopback server does not serve (local pages): they learn its port from their
+# query ("?port=N"); the pages it serves fall back to their own port.
+LOOPBACK_REPORT = """
+const reportPort = new URLSearchParams(location.search).get('port') || location.port;
+function report(value) {
+  return fetch(`http://127.0.0.1:${reportPort}/report`,
+               {method: 'POST', body: JSON.stringify(value)}).catch(() => {});
+}
+async function settle(promise) {
+  try { return {ok: await promise}; } catch (error) { return {error}; }
+}
+"""
+
+
 def page(script):
     return f"<!doctype html><meta charset=utf-8><title>probe</title>{REPORT}<script>{script}</script>"
 
