@@ -78,6 +78,14 @@ class ClientListSpy:
         self.process.wait(5)
 
 
+def end_process(process, spy):
+    """Ends a subject that a failed run left running, and waits for its windows to go."""
+    if process is not None and process.poll() is None:
+        process.kill()
+        process.wait(10)
+        spy.wait_until_empty(5)
+
+
 def next_report(service, run_token, kind, timeout):
     """The next report of that kind (or of any kind of a tuple) from the page of this run; others
     are skipped."""

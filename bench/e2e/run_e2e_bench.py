@@ -42,8 +42,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, harness,  # noqa: E402
-                          measure_memory, next_report, report_failures, summarise, write_output)
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, end_process,  # noqa: E402
+                          harness, measure_memory, next_report, report_failures, summarise,
+                          write_output)
 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
@@ -135,10 +136,7 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
     except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
         result["error"] = str(error)
     finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait(10)
-            spy.wait_until_empty(5)
+        end_process(process, spy)
         stderr.seek(0)
         text = stderr.read().decode(errors="replace")
         if text:

@@ -35,8 +35,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, harness,  # noqa: E402
-                          next_report, report_failures, write_output)
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, end_process,  # noqa: E402
+                          harness, next_report, report_failures, write_output)
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>events bench</title><script>
 const run = new URLSearchParams(location.search).get('run');
@@ -191,10 +191,7 @@ def one_run(name, binary, token, display, service, spy, assets, timeout):
     except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
         result["error"] = str(error)
     finally:
-        if process is not None and process.poll() is None:
-            process.kill()
-            process.wait(10)
-            spy.wait_until_empty(5)
+        end_process(process, spy)
         profile.close()
     return result
 
