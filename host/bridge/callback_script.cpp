@@ -49,14 +49,20 @@ void append_wrapped(std::string& out, std::string_view json) {
     out += kParseClose;
 }
 
-// The whole call built in one buffer: a large answer is copied once, escaped on the way.
-std::string callback_call(std::uint32_t id, std::string_view json) {
-    const auto wrapped = wrapped_size(json);
+// "runCallback(id, " with room reserved for an argument of `argument_size` bytes and the ")".
+std::string call_opening(std::uint32_t id, std::size_t argument_size) {
     std::string script;
-    script.reserve(kRunCallback.size() + 10 + 2 + (wrapped ? *wrapped : json.size()) + 1);
+    script.reserve(kRunCallback.size() + 10 + 2 + argument_size + 1);
     script += kRunCallback;
     append_decimal(script, id);
     script += ", ";
+    return script;
+}
+
+// The whole call built in one buffer: a large answer is copied once, escaped on the way.
+std::string callback_call(std::uint32_t id, std::string_view json) {
+    const auto wrapped = wrapped_size(json);
+    std::string script = call_opening(id, wrapped ? *wrapped : json.size());
     if (wrapped) {
         append_wrapped(script, json);
     } else {
@@ -94,11 +100,7 @@ std::string json_expression(std::string json) {
 }
 
 std::string run_callback_script(std::uint32_t id, std::string_view expression) {
-    std::string script;
-    script.reserve(kRunCallback.size() + 10 + 2 + expression.size() + 1);
-    script += kRunCallback;
-    append_decimal(script, id);
-    script += ", ";
+    std::string script = call_opening(id, expression.size());
     script += expression;
     script += ')';
     return script;

@@ -20,7 +20,8 @@ std::string json_expression(std::string json);
 std::string run_callback_script(std::uint32_t id, std::string_view expression);
 
 // The call for an outcome: the error callback with the failure value, or the success callback
-// with the JSON text or the bytes as an array of numbers.
+// with the JSON text or the bytes as an array of numbers. The same text as
+// run_callback_script(id, json_expression(json)), built in one buffer.
 std::string outcome_script(InvocationOutcome outcome, std::uint32_t callback, std::uint32_t error);
 
 // console.error with the text as a string literal.
