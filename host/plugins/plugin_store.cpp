@@ -1,6 +1,7 @@
 #include "host/plugins/plugin_store.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kelto::host {
 
@@ -34,25 +35,22 @@ std::expected<void, std::string> PluginStore::register_family(std::unique_ptr<Co
 
 std::expected<void, std::string> PluginStore::initialize_all(
     const std::function<const boost::json::value&(std::string_view)>& settings_for) {
-    for (const auto& family : snapshot()) {
-        Entry entry{.family = family};
-        {
-            std::lock_guard lock(mutex_);
-            auto found = std::ranges::find_if(
-                families_, [&](const Entry& listed) { return listed.family == family; });
-            if (found == families_.end() || found->initialized) {
-                continue;
-            }
-        }
+    std::vector<Entry> pending;
+    {
+        std::lock_guard lock(mutex_);
+        std::ranges::copy_if(families_, std::back_inserter(pending),
+                             [](const Entry& entry) { return !entry.initialized; });
+    }
+    for (auto& entry : pending) {
         // Set-up runs outside the lock, as in register_family.
-        if (auto done = initialize(entry, settings_for(family->name())); !done) {
+        if (auto done = initialize(entry, settings_for(entry.family->name())); !done) {
             return done;
         }
         std::lock_guard lock(mutex_);
-        auto found = std::ranges::find_if(
-            families_, [&](const Entry& listed) { return listed.family == family; });
-        if (found != families_.end()) {
-            found->initialized = true;
+        auto listed = std::ranges::find_if(
+            families_, [&](const Entry& other) { return other.family == entry.family; });
+        if (listed != families_.end()) {
+            listed->initialized = true;
         }
     }
     return {};
