@@ -21,7 +21,6 @@ MenuItem::Ptr submenu_with_id(const MenuItem& menu, std::string_view id) {
 
 MenuItem::Ptr ApplicationMenu::set_menu(MenuItem::Ptr menu) {
     if (menu) {
-        store_[menu->id()] = menu;
         if (auto windows = submenu_with_id(*menu, kWindowMenuId)) {
             windows_menu_ = windows;
         }
@@ -29,15 +28,9 @@ MenuItem::Ptr ApplicationMenu::set_menu(MenuItem::Ptr menu) {
             help_menu_ = help;
         }
     }
+    // Only the installed menu is kept: a page that swaps menus in a loop must not grow the host.
+    // Whoever gets the previous menu back keeps it alive.
     auto previous = std::exchange(menu_, std::move(menu));
-    // The store keeps the installed menu, not every menu ever installed: a page that swaps menus
-    // in a loop must not grow it. Whoever got the previous menu back keeps it alive.
-    if (previous && previous != menu_) {
-        if (auto kept = store_.find(previous->id());
-            kept != store_.end() && kept->second == previous) {
-            store_.erase(kept);
-        }
-    }
     show();
     return previous;
 }
@@ -99,8 +92,7 @@ MenuRoles ApplicationMenu::roles() const {
 }
 
 MenuItem::Ptr ApplicationMenu::stored(const std::string& id) const {
-    auto found = store_.find(id);
-    return found == store_.end() ? nullptr : found->second;
+    return menu_ && menu_->id() == id ? menu_ : nullptr;
 }
 
 void ApplicationMenu::refresh() {

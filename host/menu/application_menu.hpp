@@ -33,7 +33,7 @@ class ApplicationMenu final : public platform::MenuObserver {
 
     ApplicationMenu(platform::Platform& platform, Routes routes);
 
-    // Keeps `menu` under its id, installs it in every window and returns the menu it replaces.
+    // Installs `menu` in every window, in place of the menu it returns.
     // Its submenus with the Window and Help menus' ids take those roles.
     MenuItem::Ptr set_menu(MenuItem::Ptr menu);
     const MenuItem::Ptr& menu() const { return menu_; }
@@ -87,7 +87,6 @@ class ApplicationMenu final : public platform::MenuObserver {
 
     platform::Platform& platform_;
     Routes routes_;
-    std::map<std::string, MenuItem::Ptr, std::less<>> store_;
     MenuItem::Ptr menu_;
     ShownItems shown_items_;
     std::map<std::string, WindowMenus, std::less<>> window_menus_;
