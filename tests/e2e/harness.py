@@ -260,6 +260,11 @@ class App:
         self.stdout_file.close()
 
 
+def first_stdout_line(app, timeout=60):
+    return wait_for(lambda: (app.stdout_lines() or [None])[0], timeout,
+                    what="the first line on standard output")
+
+
 class EngineTestCase(unittest.TestCase):
     """One display per test class; a fresh profile and service stand-in per test."""
 
@@ -286,6 +291,14 @@ class EngineTestCase(unittest.TestCase):
 
     def launch_test_host(self, *args, **kwargs):
         return self.launch(TEST_HOST, args, **kwargs)
+
+    def hand_invoke_key_to_pages(self, app):
+        """Serves the run's invoke key (printed by a test host started with --print-invoke-key
+        yes) at /key of the service stand-in, to any origin, and returns it: pages that play an
+        attacker who has the key, or send raw requests, fetch it from there."""
+        key = first_stdout_line(app)
+        self.service.pages["/key"] = (key, "text/plain", [("Access-Control-Allow-Origin", "*")])
+        return key
 
     def close_through_window_manager(self, window_id):
         # openbox asks the client to close (WM_DELETE_WINDOW), as its close button does.
