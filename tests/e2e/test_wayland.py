@@ -227,6 +227,50 @@ class WaylandSession(harness.EngineTestCase):
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
 
+    def test_a_dragged_file_is_taken_over_by_the_host(self):
+        self.service.pages["/drag.html"] = pages.DRAG_TARGET
+        app = self.launch_test_host("--url", self.service.url("/drag.html"),
+                                    "--print-drags", "yes")
+        self.assertTrue(self.service.report()["ready"])
+        window = app.main_window()
+        folder = tempfile.mkdtemp(prefix="kelto-drag-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "dragged file.txt")
+        with open(path, "w") as file:
+            file.write("dragged")
+        source = subprocess.Popen([harness.DRAG_SOURCE, "0", "0", path], env=self.display.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(source.wait, 10)
+        self.addCleanup(source.kill)
+        source_window = harness.wait_for(lambda: self.display.windows_of(source.pid), 20,
+                                         what="the drag source")[0][0]
+        _, _, sx, sy = self.display.client_geometry(source_window)
+        left, top = self.web_view_origin(window)
+        start, end = (sx + 100, sy + 50), (left + 60, top + 120)
+        self.display.move_pointer(*start)
+        self.display.press()
+        for step in range(1, 11):
+            self.display.move_pointer(start[0] + (end[0] - start[0]) * step // 10,
+                                      start[1] + (end[1] - start[1]) * step // 10)
+            time.sleep(0.1)
+        for nudge in (3, 6):
+            self.display.move_pointer(end[0] + nudge, end[1])
+            time.sleep(0.2)
+        self.display.release()
+
+        def stages():
+            return [json.loads(line) for line in app.stdout_lines()]
+        seen = harness.wait_for(lambda: (lambda s: s if any(e["stage"] == "drop" for e in s)
+                                         else None)(stages()), 15, what="the drop")
+        kinds = [e["stage"] for e in seen]
+        self.assertEqual((kinds[0], kinds[-1]), ("enter", "drop"))
+        self.assertIn("over", kinds)
+        self.assertEqual(seen[0]["paths"], [path])
+        self.assertEqual(seen[-1]["paths"], [path])
+        self.assertEqual((seen[-1]["x"], seen[-1]["y"]), (60 + 6, 120))
+        # The page never saw a drag event of its own.
+        self.assertTrue(self.service.reports.empty(), self.service.reports.queue)
+
     def test_the_back_button_goes_back_and_a_killed_page_comes_back(self):
         self.service.pages["/first.html"] = pages.HISTORY_FIRST
         self.service.pages["/second.html"] = pages.HISTORY_SECOND
