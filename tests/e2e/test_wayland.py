@@ -27,10 +27,30 @@ addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame
   () => report('painted'))));
 </script>""")
 
-# The command page with a marked drag region in its top-left corner.
+# For the command page: makes a menu and pops it up where the pointer is, reports how the popup
+# call ended, then waits for the next batch.
+POPUP_AT_POINTER = """(async () => {
+  next += 1;
+  const menu = await I.invoke('plugin:menu|new', {kind: 'Menu', options: {items: [
+    {id: 'one', text: 'One'}, {id: 'two', text: 'Two'}]}});
+  let answer;
+  try {
+    answer = {ok: await I.invoke('plugin:menu|popup', {rid: menu[0], kind: 'Menu'})};
+  } catch (error) {
+    answer = {error};
+  }
+  await report(answer);
+  load();
+})();"""
+
+# The command page with a marked drag region in its top-left corner; it reports once painted.
 DRAG_REGION_PAGE = command_pages.COMMANDS_PAGE + """
 <div data-shell-drag-region
      style="position:fixed;left:0;top:0;width:200px;height:100px;background:#cde"></div>
+<script>
+addEventListener('load', () => requestAnimationFrame(() => requestAnimationFrame(
+  () => report('painted'))));
+</script>
 """
 
 
@@ -128,6 +148,7 @@ class WaylandSession(harness.EngineTestCase):
         app = self.launch_test_host(
             "--url", f"shell://localhost/commands.html?port={self.service.port}",
             "--assets", assets, "--call-log", call_log)
+        self.assertEqual(self.service.report(), "painted")
         window = app.main_window()
         self.display.wait_for_focus(window)
         self.batches = 0
@@ -157,6 +178,18 @@ class WaylandSession(harness.EngineTestCase):
         self.assertEqual(self.ask_all(["cursor_position"])["cursor_position"],
                          {"x": 300.0, "y": 400.0})
 
+        # A menu the page pops up without a position opens at the pointer, and goes with Escape.
+        at_pointer = (x + 300, y + 400, 60, 30)
+        plain = self.display.pixels(*at_pointer)
+        self.run_script(POPUP_AT_POINTER)
+        self.assertEqual(self.service.report(timeout=60), {"ok": None})
+        harness.wait_for(lambda: self.display.pixels(*at_pointer) != plain, 10,
+                         what="the menu at the pointer")
+        self.display.screenshot(None, "wayland-popup.png")
+        self.display.keys("Escape")
+        harness.wait_for(lambda: self.display.pixels(*at_pointer) == plain, 10,
+                         what="the menu to close")
+
         # A press on the page's drag region asks for a window drag, which no page is granted;
         # the window stays where it is.
         before = self.display.view(window)["rect"]
@@ -184,12 +217,14 @@ class WaylandSession(harness.EngineTestCase):
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
 
-    def ask_all(self, commands):
-        """Runs plugin:window commands in the page; every one must be answered."""
-        script = "runBatch(" + json.dumps(
-            [[f"plugin:window|{command}", {}] for command in commands]) + ");"
+    def run_script(self, script):
         self.service.pages[f"/batch/{self.batches}.js"] = (script, "application/javascript")
         self.batches += 1
+
+    def ask_all(self, commands):
+        """Runs plugin:window commands in the page; every one must be answered."""
+        self.run_script("runBatch(" + json.dumps(
+            [[f"plugin:window|{command}", {}] for command in commands]) + ");")
         results = self.service.report(timeout=60)
         for command, result in zip(commands, results):
             self.assertIn("ok", result, f"{command}: {result}")
