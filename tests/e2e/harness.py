@@ -152,9 +152,9 @@ def key_code(name):
 class WaylandDisplay:
     """A headless sway session with a keyboard and a pointer plugged into its seat, which the
     methods below type on, move and press. A window is named by its container id in the
-    compositor's tree. wlroots refuses to run as root, so under
-    root sway runs as the unprivileged user "nobody" in a runtime folder of its own; the
-    application and the tools reach it through the socket's absolute path."""
+    compositor's tree. wlroots refuses to run as root, so under root sway runs as the
+    unprivileged user "nobody" in a runtime folder of its own; the application and the tools
+    reach it through the socket's absolute path."""
 
     UNPRIVILEGED = 65534
 
