@@ -26,7 +26,7 @@ host::Config make_config(const AppConstants& constants) {
     config.bundle.active = true;
     config.bundle.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
                            "icons/icon.icns", "icons/icon.ico"};
-    config.build.frontend_dist = "../ui";
+    config.build.front_end_directory = "../ui";
     return config;
 }
 

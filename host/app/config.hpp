@@ -81,11 +81,13 @@ struct BundleConfig {
 };
 
 struct BuildConfig {
-    std::string frontend_dist;
-    std::optional<std::string> dev_url;
-    std::optional<std::string> before_dev_command;
+    // The folder whose files become the embedded assets.
+    std::string front_end_directory;
+    std::optional<std::string> development_server_address;
+    // Commands run before development, a build and packaging.
+    std::optional<std::string> before_development_command;
     std::optional<std::string> before_build_command;
-    std::optional<std::string> before_bundle_command;
+    std::optional<std::string> before_packaging_command;
     std::optional<std::string> runner;
     std::vector<std::string> features;
     std::vector<std::string> additional_watch_folders;

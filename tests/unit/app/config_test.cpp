@@ -39,7 +39,7 @@ TEST(Configuration, IdentityAndTheOneWindowEntry) {
     EXPECT_EQ(config.bundle.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
                                                              "icons/128x128@2x.png",
                                                              "icons/icon.icns", "icons/icon.ico"}));
-    EXPECT_EQ(config.build.frontend_dist, "../ui");
+    EXPECT_EQ(config.build.front_end_directory, "../ui");
     EXPECT_TRUE(config.plugins.empty());
 }
 
