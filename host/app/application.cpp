@@ -6,7 +6,6 @@
 #include "host/bridge/bridge_transports.hpp"
 #include "host/channels/channel_family.hpp"
 #include "host/events/builtin_events.hpp"
-#include "host/events/event_family.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/plugins/builtin_families.hpp"
 #include "host/scheme/local_scheme.hpp"
@@ -55,9 +54,6 @@ std::expected<void, std::string> Application::register_builtin_families() {
         return found == context_.config.plugins.end() ? kNoSettings : found->second;
     };
     auto families = make_builtin_families(*this);
-    replace_family(families, std::make_unique<events::EventFamily>(events_, [this](Task task) {
-                       loop_.run_on_main_thread(std::move(task));
-                   }));
     // The state the commands share, then the family that serves queued channel data.
     channel_queue_ = std::make_shared<channels::ChannelDataQueue>();
     families.push_back(std::make_unique<channels::ChannelFamily>(channel_queue_));

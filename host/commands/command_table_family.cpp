@@ -19,13 +19,6 @@ void CommandTableFamily::add(std::string command, CommandHandler handler) {
     handlers_.insert_or_assign(std::move(command), std::move(handler));
 }
 
-std::expected<void, std::string> CommandTableFamily::setup(const boost::json::value& settings) {
-    if (!settings.is_null() && !settings.is_object()) {
-        return std::unexpected("settings must be an object");
-    }
-    return {};
-}
-
 bool CommandTableFamily::knows_command(std::string_view command) const {
     return handlers_.contains(command);
 }

@@ -33,7 +33,6 @@ class CommandTableFamily : public CommandFamily {
     void add(std::string command, CommandHandler handler);
 
     std::string_view name() const override { return name_; }
-    std::expected<void, std::string> setup(const boost::json::value& settings) override;
     bool knows_command(std::string_view command) const override;
     void invoke(Invocation call) override;
 

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "host/app/application.hpp"
 #include "host/commands/families.hpp"
+#include "host/events/event_family.hpp"
 
 namespace kelto::host {
 
 BuiltinFamily::BuiltinFamily(std::string name, std::vector<std::string> commands)
     : name_(std::move(name)), commands_(std::move(commands)) {}
-
-std::expected<void, std::string> BuiltinFamily::setup(const boost::json::value& settings) {
-    if (!settings.is_null() && !settings.is_object()) {
-        return std::unexpected("settings must be an object");
-    }
-    return {};
-}
 
 bool BuiltinFamily::knows_command(std::string_view command) const {
     return std::ranges::find(commands_, command) != commands_.end();
@@ -23,9 +18,8 @@ bool BuiltinFamily::knows_command(std::string_view command) const {
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app) {
     std::vector<std::unique_ptr<CommandFamily>> families;
     families.push_back(commands::make_path_family(app));
-    // The event commands arrive with the page events; until then a call reaches the family and
-    // is answered as an unknown command.
-    families.push_back(std::make_unique<BuiltinFamily>("event", std::vector<std::string>{}));
+    families.push_back(std::make_unique<events::EventFamily>(
+        app.events(), [&app](Task task) { app.loop().run_on_main_thread(std::move(task)); }));
     families.push_back(commands::make_window_family(app));
     families.push_back(commands::make_webview_family(app));
     families.push_back(commands::make_app_family(app));
@@ -33,17 +27,6 @@ std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& a
     families.push_back(commands::make_image_family(app));
     families.push_back(commands::make_menu_family(app));
     return families;
-}
-
-void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,
-                    std::unique_ptr<CommandFamily> family) {
-    for (auto& entry : families) {
-        if (entry->name() == family->name()) {
-            entry = std::move(family);
-            return;
-        }
-    }
-    families.push_back(std::move(family));
 }
 
 }  // namespace kelto::host

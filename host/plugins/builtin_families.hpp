@@ -12,13 +12,11 @@ class Application;
 
 inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
 
-// A family whose commands are a fixed set of names. Its set-up accepts only a null or object
-// settings entry.
+// A family whose commands are a fixed set of names.
 class BuiltinFamily : public CommandFamily {
   public:
     BuiltinFamily(std::string name, std::vector<std::string> commands);
     std::string_view name() const override { return name_; }
-    std::expected<void, std::string> setup(const boost::json::value& settings) override;
     bool knows_command(std::string_view command) const override;
 
   private:
@@ -29,9 +27,5 @@ class BuiltinFamily : public CommandFamily {
 // "path", "event", "window", "webview", "app", "resources", "image", "menu". The application
 // outlives them.
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app);
-
-// Puts `family` in the place of the family of the same name.
-void replace_family(std::vector<std::unique_ptr<CommandFamily>>& families,
-                    std::unique_ptr<CommandFamily> family);
 
 }  // namespace kelto::host

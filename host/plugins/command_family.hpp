@@ -17,8 +17,14 @@ class CommandFamily {
   public:
     virtual ~CommandFamily() = default;
     virtual std::string_view name() const = 0;
-    // Runs once, with the family's plug-in settings entry (null when there is none).
-    virtual std::expected<void, std::string> setup(const boost::json::value& settings) = 0;
+    // Runs once, with the family's plug-in settings entry (null when there is none). A built-in
+    // family takes no settings, but accepts an empty object for them.
+    virtual std::expected<void, std::string> setup(const boost::json::value& settings) {
+        if (!settings.is_null() && !settings.is_object()) {
+            return std::unexpected("settings must be an object");
+        }
+        return {};
+    }
     virtual bool knows_command(std::string_view command) const = 0;
     // Runs a command that `knows_command` admitted and answers through `call.responder`, now or
     // later from any thread. Families start slow work as a task and return at once.
