@@ -9,20 +9,19 @@ namespace {
 constexpr const char* kWindowListKey = "kelto-window-list-entry";
 
 void list_windows(GtkWidget* menu, gpointer) {
-    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+    g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(menu));
     for (GList* node = children; node != nullptr; node = node->next) {
         if (g_object_get_data(G_OBJECT(node->data), kWindowListKey) != nullptr) {
             gtk_widget_destroy(GTK_WIDGET(node->data));
         }
     }
-    g_list_free(children);
 
     auto append = [menu](GtkWidget* entry) {
         g_object_set_data(G_OBJECT(entry), kWindowListKey, GINT_TO_POINTER(1));
         gtk_widget_show(entry);
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
     };
-    GList* toplevels = gtk_window_list_toplevels();
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     bool first = true;
     for (GList* node = toplevels; node != nullptr; node = node->next) {
         if (GtkAppWindow::from_widget(GTK_WIDGET(node->data)) == nullptr) {
@@ -39,7 +38,6 @@ void list_windows(GtkWidget* menu, gpointer) {
                                 G_CONNECT_SWAPPED);
         append(entry);
     }
-    g_list_free(toplevels);
 }
 
 }  // namespace

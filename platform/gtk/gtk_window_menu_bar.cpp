@@ -51,14 +51,13 @@ std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry>
     gtk_menu_attach_to_widget(GTK_MENU(popup_), window_, nullptr);
     gtk_widget_show_all(popup_);
     // A popup made outside any input event still needs one to take the pointer grab from.
-    GdkEvent* trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    g_autoptr(GdkEvent) trigger = gdk_event_new(GDK_BUTTON_PRESS);
     trigger->button.window = GDK_WINDOW(g_object_ref(surface));
     trigger->button.time = GDK_CURRENT_TIME;
     trigger->button.button = 3;
     gdk_event_set_device(trigger, pointer);
     gtk_menu_popup_at_rect(GTK_MENU(popup_), surface, &anchor, GDK_GRAVITY_NORTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, trigger);
-    gdk_event_free(trigger);
     if (!gtk_widget_get_visible(popup_)) {
         release_popup();
         return std::unexpected(std::string("the window system did not show the menu"));
