@@ -3,8 +3,11 @@
 // drag-and-drop window event the host raises, as one JSON line on standard output),
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
-// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"). It
-// also knows the application commands "echo" and "stream".
+// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
+// --instance-id ID (the run is the one instance under ID on the session bus and prints each
+// reopen as {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is
+// on its own, so that parallel tests never meet). It also knows the application commands "echo"
+// and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/reopen_printer.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 #include "tests/e2e/test_host/test_host_commands.hpp"
 
@@ -25,6 +29,8 @@ int main(int argc, char** argv) {
     overrides.application_commands = [](kelto::host::Application& app) {
         return std::make_unique<kelto::test::TestHostCommands>(app);
     };
+    overrides.instance_id = "";
+    bool print_drags = false;
     std::vector<std::string> scripts;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -36,7 +42,9 @@ int main(int argc, char** argv) {
         if (option == "--url") {
             overrides.window_url = value;
         } else if (option == "--print-drags") {
-            overrides.on_run_event = kelto::test::print_drag_events;
+            print_drags = std::string_view(value) == "yes";
+        } else if (option == "--instance-id") {
+            overrides.instance_id = value;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {
@@ -74,6 +82,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    overrides.on_run_event = [print_drags](const kelto::host::RunEvent& event) {
+        if (print_drags) {
+            kelto::test::print_drag_events(event);
+        }
+        kelto::test::print_reopen_events(event);
+    };
     if (!scripts.empty()) {
         overrides.on_ready = [&scripts, &overrides](kelto::host::Application& app) {
             kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),
