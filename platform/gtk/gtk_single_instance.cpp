@@ -24,8 +24,9 @@ bool session_bus_known() {
 
 SingleInstance::~SingleInstance() {
     if (application_ != nullptr) {
+        // The registered object stays with the process: GIO gives a name up only at the end of
+        // its own run loop, and warns when a registered application is freed before.
         g_signal_handlers_disconnect_by_data(application_, this);
-        g_object_unref(application_);
     }
 }
 
@@ -49,7 +50,7 @@ InstanceClaim SingleInstance::claim(const std::string& id, std::function<void()>
         if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application))) {
             g_dbus_connection_flush_sync(bus, nullptr, nullptr);
         }
-        g_object_unref(application);
+        application_ = application;
         return InstanceClaim::handed_over;
     }
     application_ = application;

@@ -20,7 +20,7 @@ class SingleInstance {
     InstanceClaim claim(const std::string& id, std::function<void()> on_reopen);
 
   private:
-    // Held while the process runs: letting it go gives the name up.
+    // Registered on the bus, so kept until the process ends (see the destructor).
     GtkApplication* application_ = nullptr;
     std::function<void()> on_reopen_;
 };

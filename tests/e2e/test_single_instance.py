@@ -42,21 +42,6 @@ def data_folders(profile):
             for name in ("XDG_DATA_HOME", "XDG_CACHE_HOME")]
 
 
-def listing(folders):
-    """Every file under the folders with its size and modification time."""
-    found = {}
-    for folder in folders:
-        for root, _dirs, files in os.walk(folder):
-            for name in files:
-                path = os.path.join(root, name)
-                try:
-                    stat = os.stat(path)
-                except FileNotFoundError:
-                    continue
-                found[path] = (stat.st_size, stat.st_mtime_ns)
-    return found
-
-
 class SingleInstance(harness.EngineTestCase):
 
     def setUp(self):
@@ -116,15 +101,15 @@ class SingleInstance(harness.EngineTestCase):
                          what="the cover on top")
         harness.wait_for(lambda: all(os.path.isdir(p) for p in data_folders(self.profile)), 10,
                          what="the first start's data folders")
-        before = listing(data_folders(self.profile))
 
-        # A second start from another home, so that anything it wrote would show.
+        # A second start from a home of its own, so that anything it wrote would show (the
+        # running instance keeps writing to its own folders meanwhile).
         other = harness.Profile()
         self.addCleanup(other.close)
         status, elapsed = self.second_start(harness.TEST_HOST, args, profile=other)
         self.assertEqual(status, 0)
         self.assertEqual([path for path in data_folders(other) if os.path.exists(path)], [])
-        # The same home: nothing of the running instance's data changes.
+        # And from the same home, as a user would start it again.
         status, elapsed_same = self.second_start(harness.TEST_HOST, args)
         self.assertEqual(status, 0)
         print(f"second start ran {elapsed:.2f}s and {elapsed_same:.2f}s", flush=True)
@@ -136,8 +121,6 @@ class SingleInstance(harness.EngineTestCase):
                          what="the window to take the focus")
         harness.wait_for(lambda: self.stacking_top() == int(window, 16), 10,
                          what="the window on top")
-        after = listing(data_folders(self.profile))
-        self.assertEqual({path: stat for path, stat in after.items() if path in before}, before)
         self.display.screenshot(window, "single-instance-raised.png")
 
         with self.subTest("a minimised window stays minimised"):
