@@ -152,9 +152,9 @@ def key_code(name):
 class WaylandDisplay:
     """A headless sway session with a keyboard and a pointer plugged into its seat, which the
     methods below type on, move and press. A window is named by its container id in the
-    compositor's tree. wlroots refuses to run as root, so under
-    root sway runs as the unprivileged user "nobody" in a runtime folder of its own; the
-    application and the tools reach it through the socket's absolute path."""
+    compositor's tree. wlroots refuses to run as root, so under root sway runs as the
+    unprivileged user "nobody" in a runtime folder of its own; the application and the tools
+    reach it through the socket's absolute path."""
 
     UNPRIVILEGED = 65534
 
@@ -493,6 +493,11 @@ class App:
         self.stdout_file.close()
 
 
+def first_stdout_line(app, timeout=60):
+    return wait_for(lambda: (app.stdout_lines() or [None])[0], timeout,
+                    what="the first line on standard output")
+
+
 class EngineTestCase(unittest.TestCase):
     """One display per test class; a fresh profile and service stand-in per test."""
 
@@ -521,6 +526,14 @@ class EngineTestCase(unittest.TestCase):
 
     def launch_test_host(self, *args, **kwargs):
         return self.launch(TEST_HOST, args, **kwargs)
+
+    def hand_invoke_key_to_pages(self, app):
+        """Serves the run's invoke key (printed by a test host started with --print-invoke-key
+        yes) at /key of the service stand-in, to any origin, and returns it: pages that play an
+        attacker who has the key, or send raw requests, fetch it from there."""
+        key = first_stdout_line(app)
+        self.service.pages["/key"] = (key, "text/plain", [("Access-Control-Allow-Origin", "*")])
+        return key
 
     def close_through_window_manager(self, window_id):
         self.display.close_window(window_id)

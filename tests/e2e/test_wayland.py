@@ -77,6 +77,12 @@ class WaylandSession(harness.EngineTestCase):
         self.assertTrue(10 < height - 780 < 60, height)
         time.sleep(1.0)  # the engine's page for the unreachable service, painted
         self.display.screenshot(None, "wayland-window.png")
+        # The compositor keeps the content's minimum size.
+        self.display.swaymsg(f"[con_id={window}]", "resize", "set", "100", "100")
+        harness.wait_for(lambda: self.display.client_geometry(window)[:2] != (width, height), 10,
+                         what="the window to shrink")
+        smallest = self.display.client_geometry(window)[:2]
+        self.assertEqual(smallest, (360, 520 + height - 780))
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])
@@ -213,6 +219,15 @@ class WaylandSession(harness.EngineTestCase):
         self.assertEqual((after["x"] - before["x"], after["y"] - before["y"]), (120, 80))
         self.assertEqual(self.ask_all(["outer_position"])["outer_position"], {"x": 0, "y": 0})
         self.display.screenshot(None, "wayland-moved.png")
+
+        # At an output scale of 2 the answers in physical pixels double.
+        self.addCleanup(self.display.swaymsg, "output", "HEADLESS-1", "scale", "1")
+        self.display.swaymsg("output", "HEADLESS-1", "scale", "2")
+        harness.wait_for(lambda: self.ask_all(["scale_factor"])["scale_factor"] == 2, 10,
+                         what="the scale factor")
+        self.run_script("runBatch(" + json.dumps([["plugin:webview|webview_size", {}]]) + ");")
+        [size] = self.service.report()
+        self.assertEqual(size["ok"], {"width": 920, "height": 1560})
 
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
