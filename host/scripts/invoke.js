@@ -222,18 +222,27 @@
   }
 
   // A field of a posted message and the comma after it; none for a value JSON leaves out.
+  // Strings and callback ids, what the fields mostly hold, skip the replacer.
   function messageField(name, value) {
-    const json = encodeJson(value);
+    let json;
+    if (typeof value === 'string') {
+      json = stringify(value);
+    } else if (typeof value === 'number' && value >>> 0 === value) {
+      json = '' + value;
+    } else {
+      json = encodeJson(value);
+    }
     return json === undefined ? '' : '"' + name + '":' + json + ',';
   }
 
   // The fields in the order the page writes them, the key's last: the key goes into the text by
   // concatenation only.
   function postIpcMessage(cmd, callback, error, payload, options) {
-    const sent = { ...options, customProtocolIpcBlocked: customProtocolIpcFailed };
+    const sent = options === undefined || options === null
+      ? '"options":{"customProtocolIpcBlocked":' + customProtocolIpcFailed + '},'
+      : messageField('options', { ...options, customProtocolIpcBlocked: customProtocolIpcFailed });
     postMessage('{' + messageField('cmd', cmd) + messageField('callback', callback) +
-      messageField('error', error) + messageField('options', sent) +
-      messageField('payload', payload) + keyField);
+      messageField('error', error) + sent + messageField('payload', payload) + keyField);
   }
 
   Object.defineProperty(internals, 'postMessage', { value: sendIpcMessage });
