@@ -61,8 +61,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
         return;
     }
     // Freed when the handler returns; the handler parses it at once, so it is not copied.
-    std::unique_ptr<gchar, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
-    const std::string_view message = text != nullptr ? text.get() : "";
+    g_autofree gchar* text = jsc_value_to_string(value);
+    const std::string_view message = text != nullptr ? text : "";
     // The signal does not name the posting frame, but only the main frame's relay can post (the
     // handler is in its own world), so the main frame's committed document is the sender.
     runtime::call_or_die(
@@ -71,24 +71,20 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
     const std::unique_ptr<ScriptResultCallback> on_done(static_cast<ScriptResultCallback*>(data));
-    GError* error = nullptr;
-    JSCValue* value =
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value =
         webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
     ScriptResult outcome;
-    if (value != nullptr) {
-        g_object_unref(value);
-    } else if (!g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR,
-                                WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT)) {
+    if (value == nullptr &&
+        !g_error_matches(error, WEBKIT_JAVASCRIPT_ERROR, WEBKIT_JAVASCRIPT_ERROR_INVALID_RESULT)) {
         // A value the engine cannot hand back (a node, a function) still means the script ran;
         // only the value, which nobody asks for, is lost.
         outcome = std::unexpected(std::string(error != nullptr ? error->message : "script failed"));
     }
-    if (error != nullptr) {
-        g_error_free(error);
-    }
     runtime::call_or_die([&] { (*on_done)(std::move(outcome)); });
 }
 
+// A new reference.
 WebKitSettings* make_settings(const WebViewSpec& spec) {
     WebKitSettings* settings = webkit_settings_new();
     if (spec.user_agent) {
@@ -111,31 +107,27 @@ GdkRGBA to_gdk(const Rgba& color) {
 GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewObserver& observer)
     : observer_(observer) {
     WebKitWebContext* context = contexts.context_for(spec.data_store, spec.schemes, spec.proxy_url);
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     if (!spec.message_handler_name.empty()) {
         const std::string signal = "script-message-received::" + spec.message_handler_name;
         g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), this);
         webkit_user_content_manager_register_script_message_handler_in_world(
             content, spec.message_handler_name.c_str(), kBridgeWorld);
-        WebKitUserScript* relay = webkit_user_script_new_for_world(
+        g_autoptr(WebKitUserScript) relay = webkit_user_script_new_for_world(
             relay_script(spec.message_handler_name).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, relay);
-        webkit_user_script_unref(relay);
     }
     for (const auto& source : spec.user_scripts) {
-        WebKitUserScript* script =
+        g_autoptr(WebKitUserScript) script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
-        webkit_user_script_unref(script);
     }
-    WebKitSettings* settings = make_settings(spec);
+    g_autoptr(WebKitSettings) settings = make_settings(spec);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                          "user-content-manager", content, "settings", settings,
                                          nullptr));
-    g_object_unref(settings);
-    g_object_unref(content);
     // Kept alive by us until our destructor, whatever GTK does with the widget.
     g_object_ref_sink(view_);
     g_object_set_data(G_OBJECT(view_), kHostKey, this);
