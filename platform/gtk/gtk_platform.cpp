@@ -79,13 +79,12 @@ class GtkPlatform final : public Platform {
         // Our windows first: a new menu bar destroys the old bar's menus, toplevels of their own
         // that the list holds without a reference.
         std::vector<GtkAppWindow*> windows;
-        GList* toplevels = gtk_window_list_toplevels();
+        g_autoptr(GList) toplevels = gtk_window_list_toplevels();
         for (GList* node = toplevels; node != nullptr; node = node->next) {
             if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
                 windows.push_back(window);
             }
         }
-        g_list_free(toplevels);
         for (GtkAppWindow* window : windows) {
             window->set_application_menu_bar(menu_entries_, observer);
         }

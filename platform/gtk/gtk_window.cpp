@@ -15,11 +15,10 @@ namespace {
 Theme current_theme() {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean prefer_dark = FALSE;
-    gchar* theme_name = nullptr;
+    g_autofree gchar* theme_name = nullptr;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
                  &theme_name, nullptr);
     const std::string name = theme_name != nullptr ? theme_name : "";
-    g_free(theme_name);
     const bool dark = prefer_dark || name.ends_with("-dark") || name.ends_with(":dark");
     return dark ? Theme::dark : Theme::light;
 }
@@ -32,12 +31,11 @@ void set_background(GtkWidget* window, const Rgba& color) {
     std::snprintf(css, sizeof css, "window { background-color: rgba(%d, %d, %d, %d.%03d); }",
                   color.red, color.green, color.blue, color.alpha / 255,
                   color.alpha % 255 * 1000 / 255);
-    GtkCssProvider* provider = gtk_css_provider_new();
+    g_autoptr(GtkCssProvider) provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css, -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(window),
                                    GTK_STYLE_PROVIDER(provider),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(provider);
 }
 
 std::int32_t to_physical(double logical, double scale) {
@@ -83,9 +81,8 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
         set_background(window_, *spec.background_color);
     }
     if (spec.icon) {
-        if (GdkPixbuf* icon = make_pixbuf(*spec.icon); icon != nullptr) {
+        if (g_autoptr(GdkPixbuf) icon = make_pixbuf(*spec.icon); icon != nullptr) {
             gtk_window_set_icon(window, icon);
-            g_object_unref(icon);
         }
     }
     minimizable_ = spec.minimizable;

@@ -7,6 +7,7 @@
 
 #include "platform/gtk/gtk_drag_drop.hpp"
 #include "platform/gtk/gtk_webview.hpp"
+#include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
 #include "runtime/fatal.hpp"
 
@@ -74,7 +75,7 @@ class GtkAppWindow final : public Window {
     // The menu bar (when there is one) above the web view.
     GtkWidget* content_ = nullptr;
     GtkWidget* menu_bar_ = nullptr;
-    GtkAccelGroup* accelerators_ = nullptr;
+    MainThreadRef<GtkAccelGroup> accelerators_;
     int menu_bar_height_ = 0;
     // The application menu as last given, and whether the window shows its own menu instead.
     std::vector<MenuEntry> application_menu_;
