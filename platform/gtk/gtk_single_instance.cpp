@@ -14,10 +14,8 @@ bool session_bus_known() {
         address != nullptr && *address != '\0') {
         return true;
     }
-    gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
-    const bool found = g_file_test(socket, G_FILE_TEST_EXISTS);
-    g_free(socket);
-    return found;
+    g_autofree gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
+    return g_file_test(socket, G_FILE_TEST_EXISTS);
 }
 
 }  // namespace
@@ -36,12 +34,11 @@ InstanceClaim SingleInstance::claim(const std::string& id, std::function<void()>
     }
     // GTK's application object, for the start-up notice a launcher hands the second start: the
     // running instance then raises its window with the time of the user's request.
-    GtkApplication* application = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
-    GError* error = nullptr;
+    g_autoptr(GtkApplication) application =
+        gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    g_autoptr(GError) error = nullptr;
     if (!g_application_register(G_APPLICATION(application), nullptr, &error)) {
         // A bus that does not answer for the name: run alone, as without a bus.
-        g_error_free(error);
-        g_object_unref(application);
         return InstanceClaim::running;
     }
     if (g_application_get_is_remote(G_APPLICATION(application))) {
@@ -50,10 +47,10 @@ InstanceClaim SingleInstance::claim(const std::string& id, std::function<void()>
         if (GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(application))) {
             g_dbus_connection_flush_sync(bus, nullptr, nullptr);
         }
-        application_ = application;
+        application_ = static_cast<GtkApplication*>(g_steal_pointer(&application));
         return InstanceClaim::handed_over;
     }
-    application_ = application;
+    application_ = static_cast<GtkApplication*>(g_steal_pointer(&application));
     on_reopen_ = std::move(on_reopen);
     g_signal_connect(application_, "activate", G_CALLBACK(+[](GApplication*, gpointer self) {
                          auto* instance = static_cast<SingleInstance*>(self);
