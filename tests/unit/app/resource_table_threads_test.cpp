@@ -34,7 +34,7 @@ TEST(ResourceTableThreads, AddsLookupsAndRemovalsFromManyThreads) {
                     EXPECT_TRUE(table.remove(*id));
                     EXPECT_FALSE(table.remove(*id));
                 } else {
-                    kept[t].push_back(*id);
+                    kept[static_cast<std::size_t>(t)].push_back(*id);
                 }
                 (void)table.size();
             }
@@ -44,8 +44,8 @@ TEST(ResourceTableThreads, AddsLookupsAndRemovalsFromManyThreads) {
 
     EXPECT_EQ(table.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
     for (int t = 0; t < kThreads; ++t) {
-        for (std::size_t i = 0; i < kept[t].size(); ++i) {
-            auto held = table.get<int>(kept[t][i]);
+        for (std::size_t i = 0; i < kept[static_cast<std::size_t>(t)].size(); ++i) {
+            auto held = table.get<int>(kept[static_cast<std::size_t>(t)][i]);
             ASSERT_TRUE(held);
             EXPECT_EQ(*held, t * kPerThread + static_cast<int>(2 * i + 1));
         }

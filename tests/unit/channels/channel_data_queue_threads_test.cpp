@@ -40,7 +40,7 @@ TEST(ChannelDataQueueThreads, ConcurrentPushesAndTakesLoseAndRepeatNothing) {
                     EXPECT_EQ(text_of(*body), text);
                     EXPECT_FALSE(queue.take(id));
                 } else {
-                    kept[t].push_back(id);
+                    kept[static_cast<std::size_t>(t)].push_back(id);
                 }
                 (void)queue.size();
             }
@@ -55,8 +55,8 @@ TEST(ChannelDataQueueThreads, ConcurrentPushesAndTakesLoseAndRepeatNothing) {
     EXPECT_EQ(ids.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
     EXPECT_EQ(queue.size(), ids.size());
     for (int t = 0; t < kThreads; ++t) {
-        for (std::size_t i = 0; i < kept[t].size(); ++i) {
-            auto body = queue.take(kept[t][i]);
+        for (std::size_t i = 0; i < kept[static_cast<std::size_t>(t)].size(); ++i) {
+            auto body = queue.take(kept[static_cast<std::size_t>(t)][i]);
             ASSERT_TRUE(body);
             EXPECT_EQ(text_of(*body), std::to_string(t) + ":" + std::to_string(2 * i + 1));
         }
