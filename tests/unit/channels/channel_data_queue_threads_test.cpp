@@ -30,15 +30,18 @@ TEST(ChannelDataQueueThreads, ConcurrentPushesAndTakesLoseAndRepeatNothing) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             start.arrive_and_wait();
+            const std::string owner = "webview" + std::to_string(t);
             for (int i = 0; i < kPerThread; ++i) {
                 const std::string text = std::to_string(t) + ":" + std::to_string(i);
-                const auto id = queue.push(outcome::Json{text});
+                const auto id = queue.push(owner, outcome::Json{text});
+                // Another web view's fetch leaves the body in place.
+                EXPECT_FALSE(queue.take(id, "elsewhere"));
                 if (i % 2 == 0) {
                     // Taken at once, as a fetch that follows its script closely does.
-                    auto body = queue.take(id);
+                    auto body = queue.take(id, owner);
                     ASSERT_TRUE(body);
                     EXPECT_EQ(text_of(*body), text);
-                    EXPECT_FALSE(queue.take(id));
+                    EXPECT_FALSE(queue.take(id, owner));
                 } else {
                     kept[static_cast<std::size_t>(t)].push_back(id);
                 }
@@ -56,7 +59,8 @@ TEST(ChannelDataQueueThreads, ConcurrentPushesAndTakesLoseAndRepeatNothing) {
     EXPECT_EQ(queue.size(), ids.size());
     for (int t = 0; t < kThreads; ++t) {
         for (std::size_t i = 0; i < kept[static_cast<std::size_t>(t)].size(); ++i) {
-            auto body = queue.take(kept[static_cast<std::size_t>(t)][i]);
+            auto body =
+                queue.take(kept[static_cast<std::size_t>(t)][i], "webview" + std::to_string(t));
             ASSERT_TRUE(body);
             EXPECT_EQ(text_of(*body), std::to_string(t) + ":" + std::to_string(2 * i + 1));
         }
