@@ -5,8 +5,10 @@
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
 // --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
 // --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
-// test can hand it to a page that plays an attacker who has it). It also knows the application
-// commands "echo" and "stream".
+// test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
+// one instance under ID on the session bus and prints each reopen as
+// {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is on its own,
+// so that parallel tests never meet). It also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/reopen_printer.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 #include "tests/e2e/test_host/test_host_commands.hpp"
 
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
     overrides.application_commands = [](kelto::host::Application& app) {
         return std::make_unique<kelto::test::TestHostCommands>(app);
     };
+    overrides.instance_id = "";
+    bool print_drags = false;
     std::vector<std::string> scripts;
     bool print_invoke_key = false;
     for (int i = 1; i < argc; ++i) {
@@ -40,7 +45,9 @@ int main(int argc, char** argv) {
         if (option == "--url") {
             overrides.window_url = value;
         } else if (option == "--print-drags") {
-            overrides.on_run_event = kelto::test::print_drag_events;
+            print_drags = std::string_view(value) == "yes";
+        } else if (option == "--instance-id") {
+            overrides.instance_id = value;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {
@@ -80,6 +87,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    overrides.on_run_event = [print_drags](const kelto::host::RunEvent& event) {
+        if (print_drags) {
+            kelto::test::print_drag_events(event);
+        }
+        kelto::test::print_reopen_events(event);
+    };
     overrides.on_ready = [&scripts, &overrides, print_invoke_key](kelto::host::Application& app) {
         if (print_invoke_key) {
             std::printf("%s\n", app.invoke_key().c_str());
