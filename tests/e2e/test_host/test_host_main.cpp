@@ -4,6 +4,7 @@
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
 // --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"). It
+// --loop-probe FILE (the longest main-loop wait per 100 ms, appended to FILE, for benchmarks). It
 // also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/loop_probe.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 #include "tests/e2e/test_host/test_host_commands.hpp"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
         return std::make_unique<kelto::test::TestHostCommands>(app);
     };
     std::vector<std::string> scripts;
+    std::string loop_probe;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) {
@@ -56,6 +59,8 @@ int main(int argc, char** argv) {
                                    .alpha = 255};
         } else if (option == "--evaluate") {
             scripts.emplace_back(value);
+        } else if (option == "--loop-probe") {
+            loop_probe = value;
         } else if (option == "--call-log") {
             std::FILE* log = std::fopen(value, "a");
             if (log == nullptr) {
@@ -74,10 +79,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!scripts.empty()) {
-        overrides.on_ready = [&scripts, &overrides](kelto::host::Application& app) {
-            kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),
-                                            std::move(scripts));
+    if (!scripts.empty() || !loop_probe.empty()) {
+        overrides.on_ready = [&scripts, &overrides, &loop_probe](kelto::host::Application& app) {
+            if (!loop_probe.empty()) {
+                kelto::test::start_loop_probe(app, loop_probe);
+            }
+            if (!scripts.empty()) {
+                kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),
+                                                std::move(scripts));
+            }
         };
     }
     kelto::app::run_with_overrides(overrides);
