@@ -238,7 +238,9 @@ struct WebViewSpec {
     std::vector<std::string> schemes;
     // Run at document start, in the main frame only, in this order.
     std::vector<std::string> user_scripts;
-    // Name under which page scripts post messages to the host; none when empty.
+    // Name of the host's message handler; none when empty. Only the main frame's page scripts
+    // reach it: they post a text by dispatching at their document a CustomEvent of this type
+    // with the text as its detail. Letters, digits and "_" only.
     std::string message_handler_name;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit tests, then the engine tests (which start their own
-# Xvfb, openbox and loopback servers).
+# Xvfb and openbox, or a headless sway for the Wayland group, and loopback servers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests

@@ -49,7 +49,7 @@ BENCHMARK(BM_EmitToListeners)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_ChannelSmallJsonMessage(benchmark::State& state) {
     auto queue = std::make_shared<channels::ChannelDataQueue>();
-    channels::Channel channel(7, queue,
+    channels::Channel channel("main", 7, queue,
                               [](std::string script) { benchmark::DoNotOptimize(script.data()); });
     const std::string message = "\"" + std::string(14, 'x') + "\"";
     for (auto _ : state) {
@@ -61,12 +61,12 @@ BENCHMARK(BM_ChannelSmallJsonMessage);
 // Parking a 1 MiB body and taking it back, as the fetch does.
 void BM_ChannelQueuedMiB(benchmark::State& state) {
     auto queue = std::make_shared<channels::ChannelDataQueue>();
-    channels::Channel channel(7, queue,
+    channels::Channel channel("main", 7, queue,
                               [](std::string script) { benchmark::DoNotOptimize(script.data()); });
     std::uint32_t next_id = 0;
     for (auto _ : state) {
         channel.send_bytes(std::vector<std::uint8_t>(1 << 20, 1));
-        benchmark::DoNotOptimize(queue->take(next_id++));
+        benchmark::DoNotOptimize(queue->take(next_id++, "main"));
     }
 }
 BENCHMARK(BM_ChannelQueuedMiB);

@@ -285,14 +285,14 @@ bool Application::evaluate_in_webview(std::string_view label, std::string script
 
 std::shared_ptr<channels::Channel> Application::open_channel(std::string webview_label,
                                                              std::uint32_t callback_id) {
-    auto sink = [this, poster = loop_.poster(),
-                 label = std::move(webview_label)](std::string script) {
+    auto sink = [this, poster = loop_.poster(), label = webview_label](std::string script) {
         // Dropped once the loop has ended, and with it every page.
         poster.post([this, label, script = std::move(script)]() mutable {
             evaluate_in_webview(label, std::move(script));
         });
     };
-    return std::make_shared<channels::Channel>(callback_id, channel_queue_, std::move(sink));
+    return std::make_shared<channels::Channel>(std::move(webview_label), callback_id,
+                                               channel_queue_, std::move(sink));
 }
 
 void Application::emit_window_event(const std::string& label, const platform::WindowEvent& event) {

@@ -5,8 +5,8 @@
 namespace kelto::host::bridge {
 
 inline constexpr std::string_view kBridgeScheme = "ipc";
-// The page scripts post fallback messages under this name.
-inline constexpr std::string_view kMessageHandlerName = "ipc";
+// The host's message handler, and the type of the event by which page scripts reach it.
+inline constexpr std::string_view kMessageHandlerName = "__SHELL_IPC__";
 
 inline constexpr std::string_view kInvokeKeyHeader = "Shell-Invoke-Key";
 inline constexpr std::string_view kCallbackHeader = "Shell-Callback";

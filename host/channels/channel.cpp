@@ -21,7 +21,7 @@ void Channel::send(ChannelBody body) {
             return;
         }
     }
-    const std::uint32_t data_id = queue_->push(std::move(body));
+    const std::uint32_t data_id = queue_->push(webview_label_, std::move(body));
     sink_(fetch_message_script(id_, data_id, index));
 }
 

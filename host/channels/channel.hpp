@@ -16,8 +16,13 @@ using ScriptSink = std::function<void(std::string script)>;
 
 class Channel {
   public:
-    Channel(std::uint32_t callback_id, std::shared_ptr<ChannelDataQueue> queue, ScriptSink sink)
-        : id_(callback_id), queue_(std::move(queue)), sink_(std::move(sink)) {}
+    // `webview_label` names the web view whose page holds the callback, the one `sink` reaches.
+    Channel(std::string webview_label, std::uint32_t callback_id,
+            std::shared_ptr<ChannelDataQueue> queue, ScriptSink sink)
+        : webview_label_(std::move(webview_label)),
+          id_(callback_id),
+          queue_(std::move(queue)),
+          sink_(std::move(sink)) {}
     ~Channel();
     Channel(const Channel&) = delete;
     Channel& operator=(const Channel&) = delete;
@@ -30,6 +35,7 @@ class Channel {
     void send_bytes(std::vector<std::uint8_t> bytes) { send(outcome::Bytes{std::move(bytes)}); }
 
   private:
+    std::string webview_label_;
     std::uint32_t id_;
     std::shared_ptr<ChannelDataQueue> queue_;
     ScriptSink sink_;

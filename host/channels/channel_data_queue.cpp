@@ -2,24 +2,25 @@
 
 namespace kelto::host::channels {
 
-std::uint32_t ChannelDataQueue::push(ChannelBody body) {
+std::uint32_t ChannelDataQueue::push(std::string owner, ChannelBody body) {
     for (;;) {
         const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);
         std::lock_guard lock(mutex_);
-        if (entries_.try_emplace(id, std::move(body)).second) {
+        // try_emplace leaves its arguments alone when the id is taken.
+        if (entries_.try_emplace(id, std::move(owner), std::move(body)).second) {
             return id;
         }
     }
 }
 
-std::optional<ChannelBody> ChannelDataQueue::take(std::uint32_t id) {
+std::optional<ChannelBody> ChannelDataQueue::take(std::uint32_t id, std::string_view caller) {
     std::optional<ChannelBody> body;
     std::lock_guard lock(mutex_);
     auto found = entries_.find(id);
-    if (found == entries_.end()) {
+    if (found == entries_.end() || found->second.owner != caller) {
         return body;
     }
-    body = std::move(found->second);
+    body = std::move(found->second.body);
     entries_.erase(found);
     return body;
 }

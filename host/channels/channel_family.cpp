@@ -31,7 +31,7 @@ void ChannelFamily::invoke(Invocation call) {
         call.responder->reject(boost::json::value("missing channel id header"));
         return;
     }
-    auto body = queue_->take(*data_id);
+    auto body = queue_->take(*data_id, call.webview_label);
     if (!body) {
         call.responder->reject(boost::json::value("data not found"));
         return;

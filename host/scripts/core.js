@@ -1,35 +1,57 @@
 // Callbacks by random id, and invoke: a call whose answer settles a Promise.
+// Built-ins are taken once, before any page script can replace them.
 (function () {
   const internals = window.__SHELL_INTERNALS__;
+  const ipc = internals.ipc;
+  const apply = Reflect.apply;
+  const PromiseType = Promise;
+  const Uint32ArrayType = Uint32Array;
+  const mapGet = Map.prototype.get;
+  const mapSet = Map.prototype.set;
+  const mapDelete = Map.prototype.delete;
+  const crypto = window.crypto;
+  const getRandomValues = Crypto.prototype.getRandomValues;
+  const console = window.console;
+  const warn = console.warn;
   const callbacks = new Map();
 
+  // Random values are drawn a batch at a time; each id is still one fresh random value.
+  const randomPool = new Uint32ArrayType(64);
+  let randomNext = randomPool.length;
+
   function randomId() {
-    return window.crypto.getRandomValues(new Uint32Array(1))[0];
+    if (randomNext === randomPool.length) {
+      apply(getRandomValues, crypto, [randomPool]);
+      randomNext = 0;
+    }
+    const id = randomPool[randomNext];
+    randomNext += 1;
+    return id;
   }
 
   function unregisterCallback(id) {
-    callbacks.delete(id);
+    apply(mapDelete, callbacks, [id]);
   }
 
   function transformCallback(callback, once = false) {
     const id = randomId();
-    callbacks.set(id, (data) => {
+    apply(mapSet, callbacks, [id, (data) => {
       if (once) {
         unregisterCallback(id);
       }
       return callback && callback(data);
-    });
+    }]);
     return id;
   }
 
   function runCallback(id, data) {
-    const callback = callbacks.get(id);
+    const callback = apply(mapGet, callbacks, [id]);
     if (callback) {
       callback(data);
     } else {
-      console.warn(
+      apply(warn, console, [
         `[SHELL] Couldn't find callback id ${id}. This might happen when the app is reloaded while the host is running an asynchronous operation.`,
-      );
+      ]);
     }
   }
 
@@ -37,17 +59,22 @@
     return protocol + '://localhost/' + encodeURIComponent(filePath);
   }
 
+  // Two one-shot callbacks: whichever runs first settles the Promise and removes both.
   function invoke(cmd, payload = {}, options) {
-    return new Promise((resolve, reject) => {
-      const callback = transformCallback((value) => {
+    return new PromiseType((resolve, reject) => {
+      const callback = randomId();
+      const error = randomId();
+      apply(mapSet, callbacks, [callback, (value) => {
+        apply(mapDelete, callbacks, [callback]);
+        apply(mapDelete, callbacks, [error]);
         resolve(value);
-        unregisterCallback(error);
-      }, true);
-      const error = transformCallback((value) => {
+      }]);
+      apply(mapSet, callbacks, [error, (value) => {
+        apply(mapDelete, callbacks, [callback]);
+        apply(mapDelete, callbacks, [error]);
         reject(value);
-        unregisterCallback(callback);
-      }, true);
-      internals.ipc({ cmd, callback, error, payload, options });
+      }]);
+      ipc({ cmd, callback, error, payload, options });
     });
   }
 

@@ -1,98 +1,188 @@
 // The transport: POST to the bridge scheme, and for good once that fails, post-message. The
-// invoke key stays in this closure; sub-frames, which never run it, cannot present it.
+// invoke key stays in this closure. It leaves only through built-ins taken here, before any page
+// script ran, inside objects without a prototype: nothing a page can replace or define (globals,
+// prototype methods, getters on Object.prototype) ever sees it. Sub-frames never run this.
 (function () {
   const invokeKey = __TEMPLATE_invoke_key__;
+  const bridgeUrl = __TEMPLATE_bridge_scheme__ + '://localhost/';
+  const invokeKeyHeader = __TEMPLATE_invoke_key_header__;
+  const callbackHeader = __TEMPLATE_callback_header__;
+  const errorHeader = __TEMPLATE_error_header__;
+  const responseHeader = __TEMPLATE_response_header__;
+  const jsonType = __TEMPLATE_json_type__;
+  const bytesType = __TEMPLATE_bytes_type__;
+  // Closes a posted message's JSON text.
+  const keyField = JSON.stringify(__TEMPLATE_invoke_key_field__) + ':' +
+    JSON.stringify(invokeKey) + '}';
+
+  const apply = Reflect.apply;
+  const fetch = window.fetch;
+  const stringify = JSON.stringify;
+  const encodeURIComponent = window.encodeURIComponent;
+  const isArray = Array.isArray;
+  const isView = ArrayBuffer.isView;
+  const fromEntries = Object.fromEntries;
+  const ArrayBufferType = ArrayBuffer;
+  const MapType = Map;
+  const Uint8ArrayType = Uint8Array;
+  const Uint32ArrayType = Uint32Array;
+  const HeadersType = Headers;
+  const mapEntries = Map.prototype.entries;
+  const promiseThen = Promise.prototype.then;
+  const headersGet = Headers.prototype.get;
+  const headersDelete = Headers.prototype.delete;
+  const headersForEach = Headers.prototype.forEach;
+  const responseHeaders = Object.getOwnPropertyDescriptor(Response.prototype, 'headers').get;
+  const responseJson = Response.prototype.json;
+  const responseText = Response.prototype.text;
+  const responseArrayBuffer = Response.prototype.arrayBuffer;
+  const bytesJoin = Object.getPrototypeOf(Uint8Array.prototype).join;
+  const numberToString = Number.prototype.toString;
+  const stringIndexOf = String.prototype.indexOf;
+  const stringSlice = String.prototype.slice;
+  const stringPadStart = String.prototype.padStart;
+  const crypto = window.crypto;
+  const getRandomValues = Crypto.prototype.getRandomValues;
+  const console = window.console;
+  const warn = console.warn;
+  const postMessage = window.ipc.postMessage;
+  const internals = window.__SHELL_INTERNALS__;
   let customProtocolIpcFailed = false;
 
   // A unique string per call: a byte array first stands in the JSON text as this tag and its
   // index, then the tag is swapped for the bytes' numbers. Byte arrays so cost no call of the
   // replacer per byte.
   function bytesTag() {
-    const words = window.crypto.getRandomValues(new Uint32Array(4));
-    return '__ipc_bytes_' + Array.from(words, (w) => w.toString(16).padStart(8, '0')).join('') + '_';
+    const words = new Uint32ArrayType(4);
+    apply(getRandomValues, crypto, [words]);
+    let tag = '__ipc_bytes_';
+    for (let i = 0; i < 4; i++) {
+      tag += apply(stringPadStart, apply(numberToString, words[i], [16]), [8, '0']);
+    }
+    return tag + '_';
+  }
+
+  // JSON text of a value, with maps as objects and byte arrays as arrays of numbers.
+  function encodeJson(value) {
+    const byteArrays = [];
+    let count = 0;
+    let tag = null;
+    const data = stringify(value, (_key, item) => {
+      // Most values met are numbers and strings: leave them before the instanceof tests.
+      if (item === null || (typeof item !== 'object' && typeof item !== 'function')) {
+        return item;
+      }
+      if (item instanceof MapType) {
+        return fromEntries(apply(mapEntries, item, []));
+      }
+      if (item instanceof Uint8ArrayType || item instanceof ArrayBufferType) {
+        tag = tag || bytesTag();
+        byteArrays[count] = item instanceof Uint8ArrayType ? item : new Uint8ArrayType(item);
+        count += 1;
+        return tag + (count - 1);
+      }
+      if (typeof item === 'object' && '__SHELL_TO_IPC_KEY__' in item) {
+        return item['__SHELL_TO_IPC_KEY__']();
+      }
+      return item;
+    });
+    if (count === 0 || data === undefined) {
+      return data;
+    }
+    // The tag holds only letters, digits and "_", so JSON.stringify wrote it as is, in quotes:
+    // "<tag><index>".
+    const opening = '"' + tag;
+    let placed = '';
+    let from = 0;
+    for (;;) {
+      const at = apply(stringIndexOf, data, [opening, from]);
+      if (at < 0) {
+        return placed + apply(stringSlice, data, [from]);
+      }
+      const digits = at + opening.length;
+      const close = apply(stringIndexOf, data, ['"', digits]);
+      placed += apply(stringSlice, data, [from, at]) + '[' +
+        apply(bytesJoin, byteArrays[+apply(stringSlice, data, [digits, close])], [',']) + ']';
+      from = close + 1;
+    }
   }
 
   function processIpcMessage(message) {
-    if (message instanceof ArrayBuffer || ArrayBuffer.isView(message) || Array.isArray(message)) {
-      return { contentType: 'application/octet-stream', data: message };
+    if (message instanceof ArrayBufferType || isView(message) || isArray(message)) {
+      return { contentType: bytesType, data: message };
     }
-    const byteArrays = [];
-    let tag = null;
-    const data = JSON.stringify(message, (_key, value) => {
-      // Most values met are numbers and strings: leave them before the instanceof tests.
-      if (value === null || (typeof value !== 'object' && typeof value !== 'function')) {
-        return value;
-      }
-      if (value instanceof Map) {
-        return Object.fromEntries(value.entries());
-      }
-      if (value instanceof Uint8Array || value instanceof ArrayBuffer) {
-        tag = tag || bytesTag();
-        byteArrays.push(value instanceof Uint8Array ? value : new Uint8Array(value));
-        return tag + (byteArrays.length - 1);
-      }
-      if (typeof value === 'object' && '__SHELL_TO_IPC_KEY__' in value) {
-        return value['__SHELL_TO_IPC_KEY__']();
-      }
-      return value;
-    });
-    if (byteArrays.length === 0) {
-      return { contentType: 'application/json', data };
-    }
-    // The tag holds only letters, digits and "_", so JSON.stringify wrote it as is, in quotes.
-    const placed = new RegExp('"' + tag + '(\\d+)"', 'g');
-    return {
-      contentType: 'application/json',
-      data: data.replace(placed, (_match, index) => '[' + byteArrays[index].join(',') + ']'),
-    };
+    return { contentType: jsonType, data: encodeJson(message) };
   }
 
-  function readAnswer(response) {
-    const ok = response.headers.get('Shell-Response') === 'ok';
-    const type = (response.headers.get('content-type') || '').split(',')[0];
-    const body =
-      type === 'application/json'
-        ? response.json()
-        : type === 'text/plain'
-          ? response.text()
-          : response.arrayBuffer();
-    return body.then((value) => [ok, value]);
+  // The request headers, in an object without a prototype: the caller's, then ours over any of
+  // the same name whatever its case.
+  function requestHeaders(options, contentType, callback, error) {
+    const headers = { __proto__: null };
+    const given = options && options.headers;
+    if (given) {
+      const merged = new HeadersType(given);
+      apply(headersDelete, merged, ['Content-Type']);
+      apply(headersDelete, merged, [callbackHeader]);
+      apply(headersDelete, merged, [errorHeader]);
+      apply(headersDelete, merged, [invokeKeyHeader]);
+      apply(headersForEach, merged, [(value, name) => { headers[name] = value; }]);
+    }
+    headers['Content-Type'] = contentType;
+    headers[callbackHeader] = callback;
+    headers[errorHeader] = error;
+    headers[invokeKeyHeader] = invokeKey;
+    return headers;
   }
 
   function sendIpcMessage(message) {
     const { cmd, callback, error, payload, options } = message;
-    if (!customProtocolIpcFailed) {
-      const { contentType, data } = processIpcMessage(payload);
-      const headers = new Headers((options && options.headers) || {});
-      headers.set('Content-Type', contentType);
-      headers.set('Shell-Callback', callback);
-      headers.set('Shell-Error', error);
-      headers.set('Shell-Invoke-Key', invokeKey);
-      fetch('ipc://localhost/' + encodeURIComponent(cmd), { method: 'POST', body: data, headers })
-        .then(readAnswer)
-        .then(
-          ([ok, value]) => window.__SHELL_INTERNALS__.runCallback(ok ? callback : error, value),
-          (e) => {
-            console.warn(
-              'IPC custom protocol failed, Shell will now use the postMessage interface instead',
-              e,
-            );
-            customProtocolIpcFailed = true;
-            sendIpcMessage(message);
-          },
-        );
+    if (customProtocolIpcFailed) {
+      postIpcMessage(cmd, callback, error, payload, options);
       return;
     }
-    const { data } = processIpcMessage({
-      cmd,
-      callback,
-      error,
-      options: { ...options, customProtocolIpcBlocked: customProtocolIpcFailed },
-      payload,
-      __SHELL_INVOKE_KEY__: invokeKey,
-    });
-    window.ipc.postMessage(data);
+    const { contentType, data } = processIpcMessage(payload);
+    const fallBack = (e) => {
+      apply(warn, console, [
+        'IPC custom protocol failed, Shell will now use the postMessage interface instead', e]);
+      customProtocolIpcFailed = true;
+      postIpcMessage(cmd, callback, error, payload, options);
+    };
+    const answered = (response) => {
+      const headers = apply(responseHeaders, response, []);
+      const ok = apply(headersGet, headers, [responseHeader]) === 'ok';
+      let type = apply(headersGet, headers, ['content-type']) || '';
+      const comma = apply(stringIndexOf, type, [',']);
+      if (comma >= 0) {
+        type = apply(stringSlice, type, [0, comma]);
+      }
+      const read = type === jsonType ? responseJson : type === 'text/plain' ? responseText
+        : responseArrayBuffer;
+      apply(promiseThen, apply(read, response, []), [
+        (value) => internals.runCallback(ok ? callback : error, value), fallBack]);
+    };
+    const init = {
+      __proto__: null,
+      method: 'POST',
+      body: data,
+      headers: requestHeaders(options, contentType, callback, error),
+    };
+    apply(promiseThen, fetch(bridgeUrl + encodeURIComponent(cmd), init), [answered, fallBack]);
   }
 
-  Object.defineProperty(window.__SHELL_INTERNALS__, 'postMessage', { value: sendIpcMessage });
+  // A field of a posted message and the comma after it; none for a value JSON leaves out.
+  function messageField(name, value) {
+    const json = encodeJson(value);
+    return json === undefined ? '' : '"' + name + '":' + json + ',';
+  }
+
+  // The fields in the order the page writes them, the key's last: the key goes into the text by
+  // concatenation only.
+  function postIpcMessage(cmd, callback, error, payload, options) {
+    const sent = { ...options, customProtocolIpcBlocked: customProtocolIpcFailed };
+    postMessage('{' + messageField('cmd', cmd) + messageField('callback', callback) +
+      messageField('error', error) + messageField('options', sent) +
+      messageField('payload', payload) + keyField);
+  }
+
+  Object.defineProperty(internals, 'postMessage', { value: sendIpcMessage });
 })();

@@ -39,6 +39,20 @@ std::optional<std::string> builtin_plugin_script(std::string_view family) {
     return std::nullopt;
 }
 
+// The transport's names on the wire, from their one definition.
+Values invoke_values(const std::string& invoke_key) {
+    const auto text = [](std::string_view value) { return boost::json::string(value); };
+    return {{"invoke_key", text(invoke_key)},
+            {"bridge_scheme", text(bridge::kBridgeScheme)},
+            {"invoke_key_header", text(bridge::kInvokeKeyHeader)},
+            {"callback_header", text(bridge::kCallbackHeader)},
+            {"error_header", text(bridge::kErrorHeader)},
+            {"response_header", text(bridge::kResponseHeader)},
+            {"invoke_key_field", text(bridge::kInvokeKeyField)},
+            {"json_type", text(bridge::kJsonType)},
+            {"bytes_type", text(bridge::kBytesType)}};
+}
+
 // One function expression, run at once.
 std::string core_bundle(const PageScriptSettings& settings) {
     std::string bundle = "(function () {\n";
@@ -86,8 +100,7 @@ std::vector<std::string> page_scripts(const PageScriptSettings& settings) {
     scripts.push_back(script("ipc_channel.js",
                              {{"handler_name", boost::json::string(bridge::kMessageHandlerName)}}));
     scripts.push_back(script("bridge_root.js"));
-    scripts.push_back(
-        script("invoke.js", {{"invoke_key", boost::json::string(settings.invoke_key)}}));
+    scripts.push_back(script("invoke.js", invoke_values(settings.invoke_key)));
     scripts.push_back(
         script("metadata.js", {{"window_label", boost::json::string(settings.window_label)},
                                {"webview_label", boost::json::string(settings.webview_label)}}));

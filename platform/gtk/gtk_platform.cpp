@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <vector>
+
 #include "platform/gtk/gtk_desktop_queries.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
@@ -69,13 +71,19 @@ class GtkPlatform final : public Platform {
     void set_application_menu(std::vector<MenuEntry> entries, MenuObserver& observer) override {
         menu_entries_ = std::move(entries);
         menu_observer_ = &observer;
+        // Our windows first: a new menu bar destroys the old bar's menus, toplevels of their own
+        // that the list holds without a reference.
+        std::vector<GtkAppWindow*> windows;
         GList* toplevels = gtk_window_list_toplevels();
         for (GList* node = toplevels; node != nullptr; node = node->next) {
             if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
-                window->set_application_menu_bar(menu_entries_, observer);
+                windows.push_back(window);
             }
         }
         g_list_free(toplevels);
+        for (GtkAppWindow* window : windows) {
+            window->set_application_menu_bar(menu_entries_, observer);
+        }
     }
 
   private:

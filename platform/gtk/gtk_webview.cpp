@@ -15,6 +15,34 @@ namespace kelto::platform::gtk {
 namespace {
 
 constexpr const char* kHostKey = "kelto-webview";
+// A script world of our own, entered only by the relay below and only in the main frame: the
+// message handler lives there, so a sub-frame's scripts have no way to it.
+constexpr const char* kBridgeWorld = "kelto-bridge";
+
+// The relay, in the bridge world of the main frame: a page-world script posts a text by
+// dispatching at its document a CustomEvent whose type is the handler's name. The listener is the
+// first on the window, in the capture phase, and stops the event there, so no page listener sees
+// the text. A sub-frame's document is another node tree: its events never reach this window.
+std::string relay_script(const std::string& handler_name) {
+    for (const char c : handler_name) {
+        if (!g_ascii_isalnum(c) && c != '_') {
+            runtime::fatal("message handler name must be letters, digits and _");
+        }
+    }
+    return "(function () {\n"
+           "  const handler = window.webkit.messageHandlers['" +
+           handler_name +
+           "'];\n"
+           "  window.addEventListener('" +
+           handler_name +
+           "', (event) => {\n"
+           "    event.stopImmediatePropagation();\n"
+           "    if (typeof event.detail === 'string') {\n"
+           "      handler.postMessage(event.detail);\n"
+           "    }\n"
+           "  }, true);\n"
+           "})();\n";
+}
 
 void on_load_changed(WebKitWebView* engine_view, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_COMMITTED) {
@@ -35,9 +63,8 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     // Freed when the handler returns; the handler parses it at once, so it is not copied.
     std::unique_ptr<gchar, decltype(&g_free)> text(jsc_value_to_string(value), g_free);
     const std::string_view message = text != nullptr ? text.get() : "";
-    // The signal does not name the posting frame. Page scripts run in the main frame only, so
-    // the main frame's committed document stands for the sender; a sub-frame that posts by hand
-    // cannot present the invoke key, which lives only in the main frame's scripts.
+    // The signal does not name the posting frame, but only the main frame's relay can post (the
+    // handler is in its own world), so the main frame's committed document is the sender.
     runtime::call_or_die(
         [&] { view->observer().on_script_message(message, view->committed_url()); });
 }
@@ -85,18 +112,23 @@ GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewOb
     : observer_(observer) {
     WebKitWebContext* context = contexts.context_for(spec.data_store, spec.schemes, spec.proxy_url);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
+    if (!spec.message_handler_name.empty()) {
+        const std::string signal = "script-message-received::" + spec.message_handler_name;
+        g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), this);
+        webkit_user_content_manager_register_script_message_handler_in_world(
+            content, spec.message_handler_name.c_str(), kBridgeWorld);
+        WebKitUserScript* relay = webkit_user_script_new_for_world(
+            relay_script(spec.message_handler_name).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, relay);
+        webkit_user_script_unref(relay);
+    }
     for (const auto& source : spec.user_scripts) {
         WebKitUserScript* script =
             webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, script);
         webkit_user_script_unref(script);
-    }
-    if (!spec.message_handler_name.empty()) {
-        const std::string signal = "script-message-received::" + spec.message_handler_name;
-        g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), this);
-        webkit_user_content_manager_register_script_message_handler(
-            content, spec.message_handler_name.c_str());
     }
     WebKitSettings* settings = make_settings(spec);
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,

@@ -15,17 +15,20 @@ def page(script, head=""):
             f"<script>{REPORT}</script><script>{script}</script>")
 
 
-# The page learns its own invoke key the way any main-frame script could: by looking at the
-# headers of the transport's first fetch. Raw fetches then carry it.
-CAPTURE_KEY = """
+# Raw requests carry the run's invoke key, which the runner serves at /key of the loopback server
+# (no page script can learn it from the page scripts).
+RAW_REQUESTS = """
 let capturedKey = null;
 const engineFetch = window.fetch;
-window.fetch = (url, init) => {
-  if (String(url).startsWith('ipc:') && init && init.headers instanceof Headers) {
-    capturedKey = capturedKey || init.headers.get('Shell-Invoke-Key');
+async function runKey() {
+  for (;;) {
+    try {
+      const response = await engineFetch(`http://127.0.0.1:${reportPort}/key`);
+      if (response.ok) return await response.text();
+    } catch (error) {}
+    await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  return engineFetch(url, init);
-};
+}
 async function raw({method = 'POST', path = 'echo', headers = {}, body} = {}) {
   try {
     const response = await engineFetch('ipc://localhost/' + path, {method, headers, body});
@@ -48,7 +51,7 @@ function callHeaders(overrides) {
 }
 """
 
-LOCAL = page(CAPTURE_KEY + """
+LOCAL = page(RAW_REQUESTS + """
 const I = window.__SHELL_INTERNALS__;
 (async () => {
   const results = {};
@@ -96,7 +99,8 @@ const I = window.__SHELL_INTERNALS__;
   results.frameInternals = typeof frame.contentWindow.__SHELL_INTERNALS__;
   results.frameIsShell = typeof frame.contentWindow.isShell;
 
-  // Raw requests, with the key the transport used.
+  // Raw requests, with the run's key.
+  capturedKey = await runKey();
   const r = {};
   r.emptyJson = await raw({headers: callHeaders({})});
   r.plusSeven = await raw({headers: callHeaders({'Shell-Callback': '+7'}), body: '[1]'});
@@ -194,10 +198,10 @@ const I = window.__SHELL_INTERNALS__;
 
 INTRUDER = page("""
 const handlers = window.webkit && window.webkit.messageHandlers;
-const reachable = Boolean(handlers && handlers.ipc);
+const reachable = Boolean(handlers && (handlers.ipc || handlers.__SHELL_IPC__));
 if (reachable) {
-  handlers.ipc.postMessage(JSON.stringify({cmd: 'intruder_command', callback: 1, error: 2,
-    payload: {}, __SHELL_INVOKE_KEY__: 'AAAAAAAAAAAAAAAAAAAA'}));
+  (handlers.ipc || handlers.__SHELL_IPC__).postMessage(JSON.stringify({cmd: 'intruder_command',
+    callback: 1, error: 2, payload: {}, __SHELL_INVOKE_KEY__: 'AAAAAAAAAAAAAAAAAAAA'}));
 }
 parent.postMessage({reachable, internals: typeof window.__SHELL_INTERNALS__}, '*');
 """)

@@ -105,16 +105,9 @@ const TARGETS = {
 """)
 
 
-# Streams through the test host's "stream" command; counts the channel fetches on the way.
+# Streams through the test host's "stream" command, one after the other (the runner counts the
+# channel fetches between them in the call log).
 CHANNELS = page("""
-const fetchedIds = [];
-const engineFetch = window.fetch;
-window.fetch = (url, init) => {
-  if (String(url).includes('__SHELL_CHANNEL__') && init && init.headers instanceof Headers) {
-    fetchedIds.push(init.headers.get('Shell-Channel-Id'));
-  }
-  return engineFetch(url, init);
-};
 function describe(message, raw) {
   if (raw) {
     const bytes = new Uint8Array(message);
@@ -129,10 +122,9 @@ function stream(count, size, raw) {
     const arrived = [];
     let end = null;
     let answer = null;
-    const fetchesBefore = fetchedIds.length;
     const finish = () => {
       if (end !== null && answer !== null && arrived.length >= end.index) {
-        resolve({arrived, end, answer, fetches: fetchedIds.length - fetchesBefore});
+        resolve({arrived, end, answer});
       }
     };
     const id = I.transformCallback((message) => {
@@ -154,7 +146,10 @@ function stream(count, size, raw) {
   r.raw1023 = await stream(3, 1023, true);
   r.raw1024 = await stream(3, 1024, true);
   r.many = await stream(300, 16, false);
-  const used = fetchedIds[fetchedIds.length - 1];
+  // Marks the end of the streams in the call log.
+  await settle(I.invoke('echo', 'streams done'));
+  // Data ids count from 0 in each run, and this page is the only one to queue any.
+  const used = '0';
   const fetchAgain = (headers) => settle(I.invoke('plugin:__SHELL_CHANNEL__|fetch', null,
                                                   {headers}));
   r.again = await fetchAgain({'Shell-Channel-Id': used});

@@ -1,7 +1,8 @@
-"""Brings up what the engine tests need: an X server (Xvfb) with openbox, a loopback HTTP server
-standing in for the service, and the application in a real window, each run with its own HOME and
-XDG folders so that the user's real data stay out of reach."""
+"""Brings up what the engine tests need: an X server (Xvfb) with openbox, or a headless Wayland
+session (sway), a loopback HTTP server standing in for the service, and the application in a real
+window, each run with its own HOME and XDG folders so that the user's real data stay out of reach."""
 
+import glob
 import http.server
 import json
 import os
@@ -18,6 +19,7 @@ import unittest
 DESKTOP = os.environ.get("KELTO_DESKTOP", "")
 TEST_HOST = os.environ.get("KELTO_TEST_HOST", "")
 DRAG_SOURCE = os.environ.get("KELTO_DRAG_SOURCE", "")
+WAYLAND_SEAT_DEVICES = os.environ.get("KELTO_WAYLAND_SEAT_DEVICES", "")
 ARTIFACTS = os.environ.get("KELTO_ARTIFACTS", os.path.join(tempfile.gettempdir(), "kelto-e2e"))
 SERVICE_HOST = os.environ.get("KELTO_SERVICE_HOST", "apps.kelto.example")
 USER_AGENT = ("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 "
@@ -105,6 +107,10 @@ class Display:
         self.run(["import", "-window", window_id, path])
         return path
 
+    def close_window(self, window_id):
+        # openbox asks the client to close (WM_DELETE_WINDOW), as its close button does.
+        self.run(["wmctrl", "-i", "-c", window_id])
+
     def close(self):
         for process in (self.openbox, self.xvfb):
             if process is None:
@@ -114,6 +120,230 @@ class Display:
                 process.wait(5)
             except subprocess.TimeoutExpired:
                 process.kill()
+
+
+# The session's configuration: one output, every window floating (so that it can be moved and
+# keeps the size it asks for), placed and focused as the compositor does for a new window.
+SWAY_CONFIG = """xwayland disable
+output HEADLESS-1 resolution {width}x{height} position 0 0
+for_window [app_id=".*"] floating enable
+focus_follows_mouse no
+"""
+
+
+# Kernel key codes of the keys the tests press, by the names they use.
+KEY_CODES = {
+    "Escape": 1, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29, "shift": 42, "alt": 56,
+    "space": 57, "Home": 102, "Up": 103, "Left": 105, "Right": 106, "End": 107, "Down": 108,
+    "Delete": 111, "F11": 87, "F12": 88,
+    **{f"F{number}": 58 + number for number in range(1, 11)},
+    **{str(digit): 2 + (digit - 1) % 10 for digit in range(10)},
+}
+KEY_ROWS = [("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44)]
+
+
+def key_code(name):
+    for row, first in KEY_ROWS:
+        if len(name) == 1 and name in row:
+            return first + row.index(name)
+    return KEY_CODES[name]
+
+
+class WaylandDisplay:
+    """A headless sway session with a keyboard and a pointer plugged into its seat, which the
+    methods below type on, move and press. A window is named by its container id in the
+    compositor's tree. wlroots refuses to run as root, so under root sway runs as the
+    unprivileged user "nobody" in a runtime folder of its own; the application and the tools
+    reach it through the socket's absolute path."""
+
+    UNPRIVILEGED = 65534
+
+    def __init__(self, width=1280, height=1024):
+        self.size = (width, height)
+        self.sway = None
+        self.devices = None
+        self.root = tempfile.mkdtemp(prefix="kelto-sway-")
+        self.log_path = os.path.join(self.root, "sway.log")
+        try:
+            self._start_sway(width, height)
+            # GTK will not try Wayland without a runtime folder, even with the socket's path.
+            client_runtime = os.path.join(self.root, "client-run")
+            os.mkdir(client_runtime, 0o700)
+            self.env = dict(os.environ, WAYLAND_DISPLAY=self.socket, GDK_BACKEND="wayland",
+                            SWAYSOCK=self.ipc, XDG_RUNTIME_DIR=client_runtime)
+            self.env.pop("DISPLAY", None)
+            wait_for(lambda: self.run(["swaymsg", "-t", "get_outputs"], check=False).strip()
+                     .startswith("["), 30, what="sway to answer")
+            self._plug_in_devices()
+        except BaseException:
+            # No tearDown runs for a display that never came up: end what was started.
+            self.close()
+            raise
+
+    def _start_sway(self, width, height):
+        runtime = os.path.join(self.root, "run")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(self.root, "sway.config")
+        with open(config, "w") as out:
+            out.write(SWAY_CONFIG.format(width=width, height=height))
+        as_user = []
+        if os.geteuid() == 0:
+            as_user = ["setpriv", f"--reuid={self.UNPRIVILEGED}",
+                       f"--regid={self.UNPRIVILEGED}", "--clear-groups"]
+            os.chmod(self.root, 0o755)
+            os.chmod(config, 0o644)
+            os.chown(runtime, self.UNPRIVILEGED, self.UNPRIVILEGED)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.root,
+               "XDG_RUNTIME_DIR": runtime, "WLR_BACKENDS": "headless",
+               "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
+        with open(self.log_path, "w") as log:
+            self.sway = subprocess.Popen([*as_user, "sway", "-c", config], env=env,
+                                         stdout=log, stderr=log, stdin=subprocess.DEVNULL)
+
+        def sockets():
+            if self.sway.poll() is not None:
+                raise AssertionError(f"sway ended at start: {self.log()}")
+            displays = [path for path in glob.glob(os.path.join(runtime, "wayland-*"))
+                        if not path.endswith(".lock")]
+            ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            return (displays[0], ipc[0]) if displays and ipc else None
+        self.socket, self.ipc = wait_for(sockets, 30, what="sway's sockets")
+
+    def _plug_in_devices(self):
+        if not WAYLAND_SEAT_DEVICES:
+            raise AssertionError("run through ctest, which names the seat devices")
+        self.devices = subprocess.Popen([WAYLAND_SEAT_DEVICES], env=self.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        ready = queue.Queue()
+        threading.Thread(target=lambda: ready.put(self.devices.stdout.readline()),
+                         daemon=True).start()
+        try:
+            line = ready.get(timeout=30)
+        except queue.Empty:
+            line = ""
+        if line.strip() != "ready":
+            self.devices.kill()
+            raise AssertionError(f"no seat devices: {self.devices.communicate(timeout=5)[1]}")
+        wait_for(lambda: json.loads(self.swaymsg("-t", "get_seats"))[0]["capabilities"] == 3,
+                 10, what="the keyboard and the pointer on the seat")
+
+    def log(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()[-2000:]
+
+    def run(self, args, check=True):
+        done = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
+        if check and done.returncode != 0:
+            raise AssertionError(f"{args} failed: {done.stderr}")
+        return done.stdout
+
+    def swaymsg(self, *args, check=True):
+        return self.run(["swaymsg", *args], check=check)
+
+    def views(self):
+        """Every application window in the compositor's tree."""
+        found = []
+        pending = [json.loads(self.swaymsg("-t", "get_tree"))]
+        while pending:
+            node = pending.pop()
+            if node.get("pid") is not None:
+                found.append(node)
+            pending.extend(node.get("nodes", []))
+            pending.extend(node.get("floating_nodes", []))
+        return found
+
+    def view(self, window_id):
+        for node in self.views():
+            if str(node["id"]) == window_id:
+                return node
+        raise AssertionError(f"window {window_id} is gone")
+
+    def windows_of(self, pid):
+        """Mapped top-level windows of a process: [(id, title)]."""
+        return [(str(node["id"]), node.get("name") or "") for node in self.views()
+                if node["pid"] == pid]
+
+    def wait_for_focus(self, window_id, timeout=20):
+        wait_for(lambda: self.view(window_id)["focused"], timeout,
+                 what=f"window {window_id} to get the focus")
+
+    def client_geometry(self, window_id):
+        """Size of the window's client area, and its position on the output."""
+        node = self.view(window_id)
+        rect, inner = node["rect"], node["window_rect"]
+        return (inner["width"], inner["height"], rect["x"] + inner["x"], rect["y"] + inner["y"])
+
+    def keys(self, *keys):
+        """Key presses by name ("F10", "Return", "a"), one after the other; "ctrl+w" holds the
+        modifiers down for the key."""
+        for key in keys:
+            *modifiers, name = key.split("+")
+            codes = [KEY_CODES[modifier] for modifier in modifiers] + [key_code(name)]
+            for code in codes:
+                self._device(f"keydown {code}")
+            for code in reversed(codes):
+                self._device(f"keyup {code}")
+
+    def type(self, text):
+        """Types lower-case letters, digits and spaces."""
+        self.keys(*("space" if character == " " else character for character in text))
+
+    def _device(self, command):
+        # The seat's own devices, rather than the compositor's "seat cursor" commands, which move
+        # the cursor but not what it drags, or wtype, whose keyboard of the moment comes with a
+        # keymap of its own that GTK's key bindings do not follow.
+        self.devices.stdin.write(command + "\n")
+        self.devices.stdin.flush()
+        answer = self.devices.stdout.readline().strip()
+        if answer != "ok":
+            raise AssertionError(f"{command}: {answer or self.devices.stderr.read()}")
+
+    def move_pointer(self, x, y):
+        self._device(f"move {x} {y} {self.size[0]} {self.size[1]}")
+
+    def press(self, button=1):
+        self._device(f"press {button}")
+
+    def release(self, button=1):
+        self._device(f"release {button}")
+
+    def click(self, button=1):
+        self.press(button)
+        self.release(button)
+
+    def screenshot(self, window_id, name):
+        """The output as the user sees it: with popups and the compositor's decorations."""
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        path = os.path.join(ARTIFACTS, name)
+        if window_id is None:
+            self.run(["grim", path])
+        else:
+            rect = self.view(window_id)["rect"]
+            self.run(["grim", "-g", f"{rect['x']},{rect['y']} {rect['width']}x{rect['height']}",
+                      path])
+        return path
+
+    def pixels(self, x, y, width, height):
+        """What the output shows in a rectangle, as PNG bytes: equal for equal pixels."""
+        return subprocess.run(["grim", "-g", f"{x},{y} {width}x{height}", "-"], env=self.env,
+                              capture_output=True, check=True, timeout=30).stdout
+
+    def close_window(self, window_id):
+        # The compositor asks the client to close, as a close button does.
+        self.swaymsg(f"[con_id={window_id}]", "kill")
+
+    def close(self):
+        for process in (self.devices, self.sway):
+            if process is None:
+                continue
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(5)
+        shutil.rmtree(self.root, ignore_errors=True)
 
 
 class ServiceStandIn:
@@ -260,14 +490,21 @@ class App:
         self.stdout_file.close()
 
 
+def first_stdout_line(app, timeout=60):
+    return wait_for(lambda: (app.stdout_lines() or [None])[0], timeout,
+                    what="the first line on standard output")
+
+
 class EngineTestCase(unittest.TestCase):
     """One display per test class; a fresh profile and service stand-in per test."""
+
+    display_type = Display
 
     @classmethod
     def setUpClass(cls):
         if not DESKTOP or not TEST_HOST:
             raise unittest.SkipTest("run through ctest, which names the binaries")
-        cls.display = Display()
+        cls.display = cls.display_type()
 
     @classmethod
     def tearDownClass(cls):
@@ -287,9 +524,16 @@ class EngineTestCase(unittest.TestCase):
     def launch_test_host(self, *args, **kwargs):
         return self.launch(TEST_HOST, args, **kwargs)
 
+    def hand_invoke_key_to_pages(self, app):
+        """Serves the run's invoke key (printed by a test host started with --print-invoke-key
+        yes) at /key of the service stand-in, to any origin, and returns it: pages that play an
+        attacker who has the key, or send raw requests, fetch it from there."""
+        key = first_stdout_line(app)
+        self.service.pages["/key"] = (key, "text/plain", [("Access-Control-Allow-Origin", "*")])
+        return key
+
     def close_through_window_manager(self, window_id):
-        # openbox asks the client to close (WM_DELETE_WINDOW), as its close button does.
-        self.display.run(["wmctrl", "-i", "-c", window_id])
+        self.display.close_window(window_id)
 
     def assert_quiet_exit(self, app, timeout=10):
         self.assertEqual(app.wait(timeout), 0)

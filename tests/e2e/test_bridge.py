@@ -38,7 +38,8 @@ class Bridge(harness.EngineTestCase):
     def test_local_csp_blocked_and_remote_pages(self):
         app = self.launch_test_host(
             "--url", f"shell://localhost/bridge.html?port={self.service.port}",
-            "--assets", self.assets, "--call-log", self.call_log)
+            "--assets", self.assets, "--call-log", self.call_log, "--print-invoke-key", "yes")
+        key = self.hand_invoke_key_to_pages(app)
         local = self.service.report(timeout=60)
         with self.subTest("local page"):
             self.check_local_page(local)
@@ -49,13 +50,13 @@ class Bridge(harness.EngineTestCase):
         with self.subTest("remote page"):
             self.check_remote_page(remote)
 
-        key = local["key"]
-        # The forged raw fetch and the intruding frame's message: one line each, never the key.
-        # The frame's message may reach the host after its page has reported.
-        harness.wait_for(lambda: len(app.stderr().splitlines()) >= 2, 20,
-                         what="the second dropped call")
+        self.assertEqual(local["key"], key)
+        # The forged raw fetch: one line, never the key. The intruding frame cannot reach the
+        # message handler at all.
+        harness.wait_for(lambda: len(app.stderr().splitlines()) >= 1, 20,
+                         what="the dropped call")
         stderr = app.stderr()
-        self.assertEqual(stderr.splitlines(), [DROPPED_LINE, DROPPED_LINE], stderr)
+        self.assertEqual(stderr.splitlines(), [DROPPED_LINE], stderr)
         self.assertNotIn(key, stderr)
         self.assertNotIn("intruder_command", self.calls())
         self.close_through_window_manager(app.main_window())
@@ -132,8 +133,9 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(r["refused"], {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         # Only the first call tried the scheme; it fell back once, for good.
         self.assertEqual(r["violations"], 1)
-        self.assertEqual(r["warnings"], [
-            "IPC custom protocol failed, Shell will now use the postMessage interface instead"])
+        # The fallback's warning goes to the engine's console through the console.warn the page
+        # scripts took at document start: the page's own replacement never sees it.
+        self.assertEqual(r["warnings"], [])
 
     def check_remote_page(self, r):
         for command in ("plugin:app|version", "echo", "plugin:window|title", "plugin:event|listen",
@@ -144,7 +146,7 @@ class Bridge(harness.EngineTestCase):
         fetch = r["plugin:__SHELL_CHANNEL__|fetch"]
         self.assertIn("error", fetch)
         self.assertNotIn("not allowed by ACL", fetch["error"])
-        self.assertEqual(r["frame"], {"reachable": True, "internals": "undefined"})
+        self.assertEqual(r["frame"], {"reachable": False, "internals": "undefined"})
 
     def test_presses_on_marked_regions_reach_the_host(self):
         assets = tempfile.mkdtemp(prefix="kelto-drag-")

@@ -39,8 +39,10 @@ class Events(harness.EngineTestCase):
         self.seen = []
 
     def open_page(self, name):
+        self.call_log = os.path.join(self.assets, "calls.log")
         return self.launch_test_host(
-            "--url", f"shell://localhost/{name}?port={self.service.port}", "--assets", self.assets)
+            "--url", f"shell://localhost/{name}?port={self.service.port}", "--assets", self.assets,
+            "--call-log", self.call_log)
 
     def next_report(self, predicate, timeout=30, what="a report"):
         """Reads reports until one matches; every report read is kept in self.seen."""
@@ -166,16 +168,26 @@ class Events(harness.EngineTestCase):
     def test_channel_messages_inline_and_fetched_then_a_normal_close(self):
         app = self.open_page("channels.html")
         r = self.next_report(lambda r: r["kind"] == "channels", timeout=90, what="the streams")
-        for name, count, size, raw, fetched in (("json8191", 2, 8191, False, 0),
-                                                ("json8192", 2, 8192, False, 2),
-                                                ("raw1023", 3, 1023, True, 0),
-                                                ("raw1024", 3, 1024, True, 3),
-                                                ("many", 300, 16, False, 0)):
+        # The channel fetches each stream made: the call log's fetches after its "stream" call,
+        # up to the page's "echo" after the last stream.
+        with open(self.call_log) as log:
+            calls = log.read().splitlines()
+        fetches = []
+        for command in calls[:calls.index("echo")]:
+            if command == "stream":
+                fetches.append(0)
+            elif command == "plugin:__SHELL_CHANNEL__|fetch":
+                fetches[-1] += 1
+        self.assertEqual(len(fetches), 5, calls)
+        streams = (("json8191", 2, 8191, False, 0), ("json8192", 2, 8192, False, 2),
+                   ("raw1023", 3, 1023, True, 0), ("raw1024", 3, 1024, True, 3),
+                   ("many", 300, 16, False, 0))
+        for index, (name, count, size, raw, fetched) in enumerate(streams):
             with self.subTest(name):
                 stream = r[name]
                 self.assertEqual(stream["answer"], {"ok": None})
                 self.assertEqual(stream["end"], {"index": count, "keys": ["end", "index"]})
-                self.assertEqual(stream["fetches"], fetched)
+                self.assertEqual(fetches[index], fetched)
                 indexes = [m["index"] for m in stream["arrived"]]
                 if not fetched:
                     # Inline messages are scripts evaluated in sending order.

@@ -95,6 +95,19 @@ class ApplicationMenu(harness.EngineTestCase):
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])
 
+    def test_the_menu_bar_opens_from_the_keyboard(self):
+        self.service.pages["/edit.html"] = pages.EDITING
+        app = self.launch_test_host("--url", self.service.url("/edit.html"))
+        self.assertEqual(self.service.report()["event"], "ready")
+        window = app.main_window()
+        self.display.wait_for_focus(window)
+        # F10 opens the first menu; Right moves to File, whose one item is Close Window.
+        self.key("F10", "Right")
+        time.sleep(0.5)
+        self.display.screenshot("root", "menu-from-keyboard.png")
+        self.key("Down", "Return")
+        self.assert_quiet_exit(app)
+
 
 if __name__ == "__main__":
     import unittest

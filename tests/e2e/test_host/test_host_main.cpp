@@ -3,9 +3,11 @@
 // drag-and-drop window event the host raises, as one JSON line on standard output),
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
-// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"). It
-// --loop-probe FILE (the longest main-loop wait per 100 ms, appended to FILE, for benchmarks). It
-// also knows the application commands "echo" and "stream".
+// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
+// --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
+// test can hand it to a page that plays an attacker who has it), --loop-probe FILE (the longest
+// main-loop wait per 100 ms, appended to FILE, for benchmarks). It also knows the application
+// commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/app/application.hpp"
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
@@ -28,6 +31,7 @@ int main(int argc, char** argv) {
         return std::make_unique<kelto::test::TestHostCommands>(app);
     };
     std::vector<std::string> scripts;
+    bool print_invoke_key = false;
     std::string loop_probe;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
                                    .green = static_cast<std::uint8_t>(rgb >> 8),
                                    .blue = static_cast<std::uint8_t>(rgb),
                                    .alpha = 255};
+        } else if (option == "--print-invoke-key") {
+            print_invoke_key = std::string_view(value) == "yes";
         } else if (option == "--evaluate") {
             scripts.emplace_back(value);
         } else if (option == "--loop-probe") {
@@ -79,16 +85,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!scripts.empty() || !loop_probe.empty()) {
-        overrides.on_ready = [&scripts, &overrides, &loop_probe](kelto::host::Application& app) {
-            if (!loop_probe.empty()) {
-                kelto::test::start_loop_probe(app, loop_probe);
-            }
-            if (!scripts.empty()) {
-                kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),
-                                                std::move(scripts));
-            }
-        };
-    }
+    overrides.on_ready = [&scripts, &overrides, print_invoke_key,
+                          &loop_probe](kelto::host::Application& app) {
+        if (print_invoke_key) {
+            std::printf("%s\n", app.invoke_key().c_str());
+            std::fflush(stdout);
+        }
+        if (!loop_probe.empty()) {
+            kelto::test::start_loop_probe(app, loop_probe);
+        }
+        if (!scripts.empty()) {
+            kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),
+                                            std::move(scripts));
+        }
+    };
     kelto::app::run_with_overrides(overrides);
 }

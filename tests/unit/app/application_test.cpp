@@ -91,9 +91,10 @@ TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
     EXPECT_EQ(window.icon->rgba().size(), 4096u);
     EXPECT_EQ(webview.url, std::string(app::app_constants().window_url));
     EXPECT_EQ(webview.user_agent, std::string(app::app_constants().user_agent));
-    // The bridge scheme comes right after the local content scheme; page scripts post to "ipc".
+    // The bridge scheme comes right after the local content scheme; page scripts post to the
+    // handler under a name that is also the type of the event they post with.
     EXPECT_EQ(webview.schemes, (std::vector<std::string>{"shell", "ipc"}));
-    EXPECT_EQ(webview.message_handler_name, "ipc");
+    EXPECT_EQ(webview.message_handler_name, "__SHELL_IPC__");
     EXPECT_TRUE(std::holds_alternative<platform::data_store::Default>(webview.data_store));
     // Terminating raises neither a close request nor an exit request.
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"ready", "exit"}));

@@ -19,18 +19,19 @@ std::string json_of_size(std::size_t size) {
 class ChannelTest : public ::testing::Test {
   protected:
     std::shared_ptr<Channel> open(std::uint32_t id) {
-        return std::make_shared<Channel>(id, queue,
+        return std::make_shared<Channel>("main", id, queue,
                                          [this](std::string script) { scripts.push_back(script); });
     }
     // Fetches `data_id` as the page would.
-    std::string fetch(std::string_view header_value, const char* header = "Shell-Channel-Id") {
+    std::string fetch(std::string_view header_value, const char* header = "Shell-Channel-Id",
+                      const char* webview = "main") {
         ChannelFamily family(queue);
         auto answer = test::capture_answer();
         family.invoke(Invocation{.command = "fetch",
                                  .body = boost::json::value(nullptr),
                                  .headers = {{header, std::string(header_value)}},
                                  .window_label = "main",
-                                 .webview_label = "main",
+                                 .webview_label = webview,
                                  .origin = {},
                                  .responder = answer.responder});
         last_fetched = *answer.outcome;
@@ -82,7 +83,7 @@ TEST_F(ChannelTest, SmallMessagesGoInlineAndLargeOnesThroughTheQueueEachWithItsI
 }
 
 TEST_F(ChannelTest, FetchNeedsANumericChannelIdHeader) {
-    queue->push(outcome::Json{"1"});
+    queue->push("main", outcome::Json{"1"});
     EXPECT_EQ(fetch("abc"), "error:\"missing channel id header\"");
     EXPECT_EQ(fetch("-0"), "error:\"missing channel id header\"");
     EXPECT_EQ(fetch("0", "Other"), "error:\"missing channel id header\"");
@@ -91,13 +92,24 @@ TEST_F(ChannelTest, FetchNeedsANumericChannelIdHeader) {
     EXPECT_EQ(fetch("0", "shell-channel-id"), "ok:1");
 }
 
+// Any page holding the key may fetch, and data ids are easy to guess: a body is for its own web
+// view only, and another's attempt leaves it there for the owner.
+TEST_F(ChannelTest, QueuedDataGoesOnlyToTheWebViewItWasQueuedFor) {
+    auto channel = open(42);
+    channel->send_json(json_of_size(9000));
+    EXPECT_EQ(fetch("0", "Shell-Channel-Id", "other"), "error:\"data not found\"");
+    EXPECT_EQ(fetch("0", "Shell-Channel-Id", "Main"), "error:\"data not found\"");
+    EXPECT_EQ(fetch("0"), "ok:" + json_of_size(9000));
+    EXPECT_EQ(queue->size(), 0u);
+}
+
 TEST(ChannelDataQueue, IdsCountUpFromOneCounterAndWrap) {
     ChannelDataQueue queue(0xFFFFFFFEu);
-    EXPECT_EQ(queue.push(outcome::Json{"1"}), 0xFFFFFFFEu);
-    EXPECT_EQ(queue.push(outcome::Json{"2"}), 0xFFFFFFFFu);
-    EXPECT_EQ(queue.push(outcome::Json{"3"}), 0u);
-    EXPECT_EQ(std::get<outcome::Json>(*queue.take(0xFFFFFFFFu)).text, "2");
-    EXPECT_FALSE(queue.take(0xFFFFFFFFu));
+    EXPECT_EQ(queue.push("main", outcome::Json{"1"}), 0xFFFFFFFEu);
+    EXPECT_EQ(queue.push("main", outcome::Json{"2"}), 0xFFFFFFFFu);
+    EXPECT_EQ(queue.push("main", outcome::Json{"3"}), 0u);
+    EXPECT_EQ(std::get<outcome::Json>(*queue.take(0xFFFFFFFFu, "main")).text, "2");
+    EXPECT_FALSE(queue.take(0xFFFFFFFFu, "main"));
     EXPECT_EQ(queue.size(), 2u);
 }
 
@@ -107,7 +119,7 @@ TEST(ChannelDataQueue, ConcurrentSendersGetDistinctIds) {
     for (int t = 0; t < 4; ++t) {
         senders.emplace_back([&] {
             for (int i = 0; i < 1000; ++i) {
-                queue.push(outcome::Bytes{{1}});
+                queue.push("main", outcome::Bytes{{1}});
             }
         });
     }
@@ -116,7 +128,7 @@ TEST(ChannelDataQueue, ConcurrentSendersGetDistinctIds) {
     }
     EXPECT_EQ(queue.size(), 4000u);
     for (std::uint32_t id = 0; id < 4000; ++id) {
-        ASSERT_TRUE(queue.take(id)) << id;
+        ASSERT_TRUE(queue.take(id, "main")) << id;
     }
 }
 

@@ -34,7 +34,7 @@ std::size_t index_of(const std::vector<std::string>& scripts, std::string_view m
 TEST(PageScripts, RunInTheirFixedOrder) {
     const auto scripts = page_scripts(settings());
     const std::vector<std::string_view> markers = {
-        "messageHandlers",   "'isShell'", "sendIpcMessage",     "'metadata'",
+        "dispatchEvent",     "'isShell'", "sendIpcMessage",     "'metadata'",
         "__SHELL_PATTERN__", "'path'",    "unregisterListener", "data-shell-drag-region",
         "window.print",      "/* menu */"};
     ASSERT_EQ(scripts.size(), markers.size());
@@ -55,7 +55,7 @@ TEST(PageScripts, ValuesGoInAsJsonLiterals) {
     for (const auto& script : scripts) {
         EXPECT_EQ(script.find("__TEMPLATE_"), std::string::npos);
     }
-    EXPECT_NE(scripts[0].find(R"(messageHandlers["ipc"])"), std::string::npos);
+    EXPECT_NE(scripts[0].find(R"(const type = "__SHELL_IPC__";)"), std::string::npos);
     EXPECT_NE(scripts[2].find(R"(const invokeKey = "k\"ey";)"), std::string::npos);
     EXPECT_NE(scripts[3].find(R"(label: "main")"), std::string::npos);
     EXPECT_NE(scripts[3].find(R"(label: "we'b\nview")"), std::string::npos);
