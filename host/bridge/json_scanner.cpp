@@ -155,7 +155,10 @@ JsonScanFault JsonObjectScanner::fault() const {
     JsonMember ignored;
     parser.handler().start(&ignored);
     json::error_code code;
-    parser.write_some(false, text_.data(), text_.size(), code);
+    const std::size_t taken = parser.write_some(false, text_.data(), text_.size(), code);
+    if (!code && taken != text_.size()) {
+        code = json::error::extra_data;
+    }
     if (code) {
         return JsonScanFault{code};
     }
