@@ -6,14 +6,16 @@
   const apply = Reflect.apply;
   const PromiseType = Promise;
   const Uint32ArrayType = Uint32Array;
-  const mapGet = Map.prototype.get;
-  const mapSet = Map.prototype.set;
-  const mapDelete = Map.prototype.delete;
   const crypto = window.crypto;
   const getRandomValues = Crypto.prototype.getRandomValues;
   const console = window.console;
   const warn = console.warn;
+  // The registry's own methods are pinned on it, where a page cannot replace them, and called as
+  // plain methods, which costs less than going through Reflect.apply on every call.
   const callbacks = new Map();
+  for (const name of ['get', 'set', 'delete', 'has']) {
+    Object.defineProperty(callbacks, name, { value: Map.prototype[name] });
+  }
 
   // Random values are drawn a batch at a time; each id is still one fresh random value.
   const randomPool = new Uint32ArrayType(64);
@@ -30,22 +32,22 @@
   }
 
   function unregisterCallback(id) {
-    apply(mapDelete, callbacks, [id]);
+    callbacks.delete(id);
   }
 
   function transformCallback(callback, once = false) {
     const id = randomId();
-    apply(mapSet, callbacks, [id, (data) => {
+    callbacks.set(id, (data) => {
       if (once) {
-        unregisterCallback(id);
+        callbacks.delete(id);
       }
       return callback && callback(data);
-    }]);
+    });
     return id;
   }
 
   function runCallback(id, data) {
-    const callback = apply(mapGet, callbacks, [id]);
+    const callback = callbacks.get(id);
     if (callback) {
       callback(data);
     } else {
@@ -64,16 +66,16 @@
     return new PromiseType((resolve, reject) => {
       const callback = randomId();
       const error = randomId();
-      apply(mapSet, callbacks, [callback, (value) => {
-        apply(mapDelete, callbacks, [callback]);
-        apply(mapDelete, callbacks, [error]);
+      callbacks.set(callback, (value) => {
+        callbacks.delete(callback);
+        callbacks.delete(error);
         resolve(value);
-      }]);
-      apply(mapSet, callbacks, [error, (value) => {
-        apply(mapDelete, callbacks, [callback]);
-        apply(mapDelete, callbacks, [error]);
+      });
+      callbacks.set(error, (value) => {
+        callbacks.delete(callback);
+        callbacks.delete(error);
         reject(value);
-      }]);
+      });
       ipc({ cmd, callback, error, payload, options });
     });
   }

@@ -62,33 +62,58 @@
     return tag + '_';
   }
 
+  // The byte arrays met while one value is encoded; made only when there is one. A page's
+  // __SHELL_TO_IPC_KEY__ method may encode another value meanwhile, so each encoding keeps the
+  // outer one's and puts it back.
+  let byteArrays = null;
+  let tag = null;
+
+  function replacer(_key, item) {
+    // Most values met are numbers and strings: leave them before the instanceof tests.
+    if (item === null || (typeof item !== 'object' && typeof item !== 'function')) {
+      return item;
+    }
+    if (item instanceof MapType) {
+      return fromEntries(apply(mapEntries, item, []));
+    }
+    if (item instanceof Uint8ArrayType || item instanceof ArrayBufferType) {
+      if (byteArrays === null) {
+        byteArrays = [];
+        tag = bytesTag();
+      }
+      const index = byteArrays.length;
+      byteArrays[index] = item instanceof Uint8ArrayType ? item : new Uint8ArrayType(item);
+      return tag + index;
+    }
+    if (typeof item === 'object' && '__SHELL_TO_IPC_KEY__' in item) {
+      return item['__SHELL_TO_IPC_KEY__']();
+    }
+    return item;
+  }
+
   // JSON text of a value, with maps as objects and byte arrays as arrays of numbers.
   function encodeJson(value) {
-    const byteArrays = [];
-    let count = 0;
-    let tag = null;
-    const data = stringify(value, (_key, item) => {
-      // Most values met are numbers and strings: leave them before the instanceof tests.
-      if (item === null || (typeof item !== 'object' && typeof item !== 'function')) {
-        return item;
-      }
-      if (item instanceof MapType) {
-        return fromEntries(apply(mapEntries, item, []));
-      }
-      if (item instanceof Uint8ArrayType || item instanceof ArrayBufferType) {
-        tag = tag || bytesTag();
-        byteArrays[count] = item instanceof Uint8ArrayType ? item : new Uint8ArrayType(item);
-        count += 1;
-        return tag + (count - 1);
-      }
-      if (typeof item === 'object' && '__SHELL_TO_IPC_KEY__' in item) {
-        return item['__SHELL_TO_IPC_KEY__']();
-      }
-      return item;
-    });
-    if (count === 0 || data === undefined) {
+    const outerArrays = byteArrays;
+    const outerTag = tag;
+    byteArrays = null;
+    let data;
+    let found;
+    let foundTag;
+    try {
+      data = stringify(value, replacer);
+    } finally {
+      found = byteArrays;
+      foundTag = tag;
+      byteArrays = outerArrays;
+      tag = outerTag;
+    }
+    if (found === null || data === undefined) {
       return data;
     }
+    return placeBytes(data, found, foundTag);
+  }
+
+  function placeBytes(data, byteArrays, tag) {
     // The tag holds only letters, digits and "_", so JSON.stringify wrote it as is, in quotes:
     // "<tag><index>".
     const opening = '"' + tag;
@@ -107,31 +132,54 @@
     }
   }
 
-  function processIpcMessage(message) {
-    if (message instanceof ArrayBufferType || isView(message) || isArray(message)) {
-      return { contentType: bytesType, data: message };
-    }
-    return { contentType: jsonType, data: encodeJson(message) };
+  function isBytes(value) {
+    return value instanceof ArrayBufferType || isView(value) || isArray(value);
   }
 
   // The request headers, in an object without a prototype: the caller's, then ours over any of
   // the same name whatever its case.
-  function requestHeaders(options, contentType, callback, error) {
-    const headers = { __proto__: null };
-    const given = options && options.headers;
-    if (given) {
-      const merged = new HeadersType(given);
-      apply(headersDelete, merged, ['Content-Type']);
-      apply(headersDelete, merged, [callbackHeader]);
-      apply(headersDelete, merged, [errorHeader]);
-      apply(headersDelete, merged, [invokeKeyHeader]);
-      apply(headersForEach, merged, [(value, name) => { headers[name] = value; }]);
+  function requestHeaders(given, contentType, callback, error) {
+    if (!given) {
+      return {
+        __proto__: null,
+        'Content-Type': contentType,
+        [callbackHeader]: callback,
+        [errorHeader]: error,
+        [invokeKeyHeader]: invokeKey,
+      };
     }
+    const headers = { __proto__: null };
+    const merged = new HeadersType(given);
+    apply(headersDelete, merged, ['Content-Type']);
+    apply(headersDelete, merged, [callbackHeader]);
+    apply(headersDelete, merged, [errorHeader]);
+    apply(headersDelete, merged, [invokeKeyHeader]);
+    apply(headersForEach, merged, [(value, name) => { headers[name] = value; }]);
     headers['Content-Type'] = contentType;
     headers[callbackHeader] = callback;
     headers[errorHeader] = error;
     headers[invokeKeyHeader] = invokeKey;
     return headers;
+  }
+
+  // Request URLs of the commands called so far, up to a bound: most pages call a few commands
+  // many times.
+  const commandUrls = { __proto__: null };
+  let commandUrlCount = 0;
+
+  function commandUrl(cmd) {
+    if (typeof cmd !== 'string') {
+      return bridgeUrl + encodeURIComponent(cmd);
+    }
+    let url = commandUrls[cmd];
+    if (url === undefined) {
+      url = bridgeUrl + encodeURIComponent(cmd);
+      if (commandUrlCount < 256) {
+        commandUrls[cmd] = url;
+        commandUrlCount += 1;
+      }
+    }
+    return url;
   }
 
   function sendIpcMessage(message) {
@@ -140,7 +188,9 @@
       postIpcMessage(cmd, callback, error, payload, options);
       return;
     }
-    const { contentType, data } = processIpcMessage(payload);
+    const bytes = isBytes(payload);
+    const contentType = bytes ? bytesType : jsonType;
+    const data = bytes ? payload : encodeJson(payload);
     const fallBack = (e) => {
       apply(warn, console, [
         'IPC custom protocol failed, Shell will now use the postMessage interface instead', e]);
@@ -151,9 +201,11 @@
       const headers = apply(responseHeaders, response, []);
       const ok = apply(headersGet, headers, [responseHeader]) === 'ok';
       let type = apply(headersGet, headers, ['content-type']) || '';
-      const comma = apply(stringIndexOf, type, [',']);
-      if (comma >= 0) {
-        type = apply(stringSlice, type, [0, comma]);
+      if (type !== jsonType) {
+        const comma = apply(stringIndexOf, type, [',']);
+        if (comma >= 0) {
+          type = apply(stringSlice, type, [0, comma]);
+        }
       }
       const read = type === jsonType ? responseJson : type === 'text/plain' ? responseText
         : responseArrayBuffer;
@@ -164,24 +216,33 @@
       __proto__: null,
       method: 'POST',
       body: data,
-      headers: requestHeaders(options, contentType, callback, error),
+      headers: requestHeaders(options && options.headers, contentType, callback, error),
     };
-    apply(promiseThen, fetch(bridgeUrl + encodeURIComponent(cmd), init), [answered, fallBack]);
+    apply(promiseThen, fetch(commandUrl(cmd), init), [answered, fallBack]);
   }
 
   // A field of a posted message and the comma after it; none for a value JSON leaves out.
+  // Strings and callback ids, what the fields mostly hold, skip the replacer.
   function messageField(name, value) {
-    const json = encodeJson(value);
+    let json;
+    if (typeof value === 'string') {
+      json = stringify(value);
+    } else if (typeof value === 'number' && value >>> 0 === value) {
+      json = '' + value;
+    } else {
+      json = encodeJson(value);
+    }
     return json === undefined ? '' : '"' + name + '":' + json + ',';
   }
 
   // The fields in the order the page writes them, the key's last: the key goes into the text by
   // concatenation only.
   function postIpcMessage(cmd, callback, error, payload, options) {
-    const sent = { ...options, customProtocolIpcBlocked: customProtocolIpcFailed };
+    const sent = options === undefined || options === null
+      ? '"options":{"customProtocolIpcBlocked":' + customProtocolIpcFailed + '},'
+      : messageField('options', { ...options, customProtocolIpcBlocked: customProtocolIpcFailed });
     postMessage('{' + messageField('cmd', cmd) + messageField('callback', callback) +
-      messageField('error', error) + messageField('options', sent) +
-      messageField('payload', payload) + keyField);
+      messageField('error', error) + sent + messageField('payload', payload) + keyField);
   }
 
   Object.defineProperty(internals, 'postMessage', { value: sendIpcMessage });

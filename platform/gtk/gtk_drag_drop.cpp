@@ -21,18 +21,16 @@ bool offers_uri_list(GdkDragContext* context) {
 // Local files of the list; other addresses (a dragged link, for example) are no paths.
 std::vector<std::string> file_paths(GtkSelectionData* data) {
     std::vector<std::string> paths;
-    gchar** uris = gtk_selection_data_get_uris(data);
+    g_auto(GStrv) uris = gtk_selection_data_get_uris(data);
     if (uris == nullptr) {
         return paths;
     }
     for (gchar** uri = uris; *uri != nullptr; ++uri) {
-        gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+        g_autofree gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
         if (path != nullptr) {
             paths.emplace_back(path);
-            g_free(path);
         }
     }
-    g_strfreev(uris);
     return paths;
 }
 

@@ -14,24 +14,23 @@ bool holds_menu_bar(GtkWidget* widget) {
     if (!GTK_IS_CONTAINER(widget)) {
         return false;
     }
-    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
-    bool found = false;
-    for (GList* node = children; node != nullptr && !found; node = node->next) {
-        found = holds_menu_bar(GTK_WIDGET(node->data));
+    g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(widget));
+    for (GList* node = children; node != nullptr; node = node->next) {
+        if (holds_menu_bar(GTK_WIDGET(node->data))) {
+            return true;
+        }
     }
-    g_list_free(children);
-    return found;
+    return false;
 }
 
 // The key that opens the menu bar from the keyboard (F10 unless the settings say otherwise).
 bool is_menu_bar_key(const GdkEventKey* event) {
-    gchar* accelerator = nullptr;
+    g_autofree gchar* accelerator = nullptr;
     g_object_get(gtk_settings_get_default(), "gtk-menu-bar-accel", &accelerator, nullptr);
     guint keyval = 0;
     GdkModifierType modifiers{};
     if (accelerator != nullptr) {
         gtk_accelerator_parse(accelerator, &keyval, &modifiers);
-        g_free(accelerator);
     }
     const guint mask = gtk_accelerator_get_default_mod_mask();
     return keyval != 0 && event->keyval == keyval &&

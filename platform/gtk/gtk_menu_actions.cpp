@@ -79,13 +79,13 @@ void show_about(GtkWindow* parent, const AboutInfo* about) {
         }
     }
     // Without an icon of its own the dialog shows the window's.
-    GdkPixbuf* logo = about != nullptr && about->icon ? make_pixbuf(*about->icon) : nullptr;
+    g_autoptr(GdkPixbuf) logo =
+        about != nullptr && about->icon ? make_pixbuf(*about->icon) : nullptr;
     if (logo == nullptr && gtk_window_get_icon(parent) != nullptr) {
         logo = GDK_PIXBUF(g_object_ref(gtk_window_get_icon(parent)));
     }
     if (logo != nullptr) {
         gtk_about_dialog_set_logo(dialog, logo);
-        g_object_unref(logo);
     }
     g_signal_connect(widget, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
     g_signal_connect(widget, "destroy",
@@ -98,14 +98,13 @@ void show_about(GtkWindow* parent, const AboutInfo* about) {
 }  // namespace
 
 void for_each_app_window(void (*visit)(GtkWindow*)) {
-    GList* toplevels = gtk_window_list_toplevels();
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* node = toplevels; node != nullptr; node = node->next) {
         auto* window = GTK_WINDOW(node->data);
         if (GtkAppWindow::from_widget(GTK_WIDGET(window)) != nullptr) {
             visit(window);
         }
     }
-    g_list_free(toplevels);
 }
 
 void perform_menu_action(MenuAction action, GtkWindow* window, const AboutInfo* about) {

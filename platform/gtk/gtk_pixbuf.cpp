@@ -6,12 +6,10 @@ GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
     if (image.width() == 0 || image.height() == 0) {
         return nullptr;
     }
-    GBytes* bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(
+    g_autoptr(GBytes) bytes = g_bytes_new(image.rgba().data(), image.rgba().size());
+    return gdk_pixbuf_new_from_bytes(
         bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(image.width()),
         static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
-    g_bytes_unref(bytes);
-    return pixbuf;
 }
 
 }  // namespace kelto::platform::gtk

@@ -108,16 +108,10 @@ std::string dispatch_script(const char* type, int button, int buttons, int x, in
 void after_mouseup(GObject* source, GAsyncResult* result, gpointer data) {
     auto* view = WEBKIT_WEB_VIEW(source);
     const bool back = GPOINTER_TO_INT(data) == kPageBackButton;
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(view, result, &error);
     // A page whose script could not run has not cancelled anything.
     const bool let_through = value == nullptr || jsc_value_to_boolean(value);
-    if (value != nullptr) {
-        g_object_unref(value);
-    }
-    if (error != nullptr) {
-        g_error_free(error);
-    }
     if (!let_through) {
         return;
     }

@@ -12,10 +12,9 @@ void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
     if (view == nullptr) {
         // A web view that is not ours (or no longer ours) shares the context: it gets an error
         // rather than a request that never finishes.
-        GError* error =
+        g_autoptr(GError) error =
             g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view");
         webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
         return;
     }
     runtime::call_or_die([&] {
@@ -49,18 +48,11 @@ std::string context_key(const DataStore& store, const std::optional<std::string>
 
 }  // namespace
 
-WebContexts::~WebContexts() {
-    for (auto& [key, entry] : contexts_) {
-        g_object_unref(entry.context);
-    }
-}
-
-WebKitWebContext* WebContexts::make_context(const DataStore& store) const {
+MainThreadRef<WebKitWebContext> WebContexts::make_context(const DataStore& store) const {
     if (std::holds_alternative<data_store::Ephemeral>(store)) {
-        WebKitWebsiteDataManager* manager = webkit_website_data_manager_new_ephemeral();
-        WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-        g_object_unref(manager);
-        return context;
+        g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new_ephemeral();
+        return MainThreadRef<WebKitWebContext>::adopt(
+            webkit_web_context_new_with_website_data_manager(manager));
     }
     // The application's own folders under the user's XDG data and cache homes; a store with an
     // identifier of its own lives in a subfolder named after it.
@@ -68,22 +60,19 @@ WebKitWebContext* WebContexts::make_context(const DataStore& store) const {
     if (const auto* identified = std::get_if<data_store::Identified>(&store)) {
         sub = "stores/" + hex(identified->id);
     }
-    gchar* data_dir =
+    g_autofree gchar* data_dir =
         g_build_filename(g_get_user_data_dir(), application_id_.c_str(), sub.c_str(), nullptr);
-    gchar* cache_dir =
+    g_autofree gchar* cache_dir =
         g_build_filename(g_get_user_cache_dir(), application_id_.c_str(), sub.c_str(), nullptr);
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+    g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
         "base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-    g_object_unref(manager);
+    auto context = MainThreadRef<WebKitWebContext>::adopt(
+        webkit_web_context_new_with_website_data_manager(manager));
     // Without this the engine keeps cookies in memory only.
-    gchar* cookie_file = g_build_filename(data_dir, "cookies.sqlite", nullptr);
-    webkit_cookie_manager_set_persistent_storage(webkit_web_context_get_cookie_manager(context),
-                                                 cookie_file,
-                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-    g_free(cookie_file);
-    g_free(cache_dir);
-    g_free(data_dir);
+    g_autofree gchar* cookie_file = g_build_filename(data_dir, "cookies.sqlite", nullptr);
+    webkit_cookie_manager_set_persistent_storage(
+        webkit_web_context_get_cookie_manager(context.get()), cookie_file,
+        WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     return context;
 }
 
@@ -92,28 +81,28 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
                                            const std::optional<std::string>& proxy_url) {
     std::lock_guard lock(mutex_);
     auto& entry = contexts_[context_key(store, proxy_url)];
-    if (entry.context == nullptr) {
+    if (!entry.context) {
         entry.context = make_context(store);
         if (proxy_url) {
-            WebKitNetworkProxySettings* proxy =
+            g_autoptr(WebKitNetworkProxySettings) proxy =
                 webkit_network_proxy_settings_new(proxy_url->c_str(), nullptr);
             webkit_website_data_manager_set_network_proxy_settings(
-                webkit_web_context_get_website_data_manager(entry.context),
+                webkit_web_context_get_website_data_manager(entry.context.get()),
                 WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
-            webkit_network_proxy_settings_free(proxy);
         }
     }
-    WebKitSecurityManager* security = webkit_web_context_get_security_manager(entry.context);
+    WebKitWebContext* context = entry.context.get();
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     for (const auto& scheme : schemes) {
         if (!entry.schemes.insert(scheme).second) {
             continue;
         }
-        webkit_web_context_register_uri_scheme(entry.context, scheme.c_str(), answer_scheme_request,
+        webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer_scheme_request,
                                                nullptr, nullptr);
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
     }
-    return entry.context;
+    return context;
 }
 
 }  // namespace kelto::platform::gtk

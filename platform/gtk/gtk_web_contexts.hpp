@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
 
 namespace kelto::platform::gtk {
@@ -15,7 +16,6 @@ namespace kelto::platform::gtk {
 class WebContexts {
   public:
     explicit WebContexts(std::string application_id) : application_id_(std::move(application_id)) {}
-    ~WebContexts();
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -26,10 +26,10 @@ class WebContexts {
 
   private:
     struct Entry {
-        WebKitWebContext* context = nullptr;
+        MainThreadRef<WebKitWebContext> context;
         std::set<std::string> schemes;
     };
-    WebKitWebContext* make_context(const DataStore& store) const;
+    MainThreadRef<WebKitWebContext> make_context(const DataStore& store) const;
 
     std::string application_id_;
     std::mutex mutex_;

@@ -78,13 +78,10 @@ std::string describe_origin(WebKitWebView* view) {
     if (uri == nullptr) {
         return "This page";
     }
-    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
+    g_autoptr(GUri) parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
     std::string origin = uri;
     if (parsed != nullptr && g_uri_get_host(parsed) != nullptr) {
         origin = g_uri_get_host(parsed);
-    }
-    if (parsed != nullptr) {
-        g_uri_unref(parsed);
     }
     return "“" + origin + "”";
 }
@@ -96,7 +93,6 @@ void on_permission_answer(GtkDialog* dialog, gint response, gpointer data) {
     } else {
         webkit_permission_request_deny(request);
     }
-    g_object_unref(request);
     gtk_widget_destroy(GTK_WIDGET(dialog));
 }
 
@@ -119,8 +115,11 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Deny", GTK_RESPONSE_REJECT, "_Allow",
                            GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_REJECT);
-    // Answered once, whether by a button or by closing the dialog.
-    g_signal_connect(dialog, "response", G_CALLBACK(on_permission_answer), g_object_ref(request));
+    // Answered once, whether by a button or by closing the dialog, which holds the request until
+    // it goes.
+    g_signal_connect_data(
+        dialog, "response", G_CALLBACK(on_permission_answer), g_object_ref(request),
+        [](gpointer held, GClosure*) { g_object_unref(held); }, GConnectFlags{});
     gtk_widget_show(dialog);
     return TRUE;
 }

@@ -41,6 +41,8 @@ class BridgeAttacks(harness.EngineTestCase):
             r = self.service.report(timeout=90)
             with self.subTest(transport):
                 self.assertEqual(r["transport"], transport)
+                leaks = [text for text in r["seen"] if key in text]
+                self.assertEqual(leaks, [])
                 # The hooks were in place and ran, and the calls still reached the host, which
                 # refuses a remote page every command.
                 for name in ("fetch", "Headers", "stringify", "then", "call", "apply",
@@ -53,8 +55,6 @@ class BridgeAttacks(harness.EngineTestCase):
                     self.assertEqual(r[name], {"error": NOT_ALLOWED.format("echo")}, name)
                 self.assertEqual(r["print"], {"error": NOT_ALLOWED.format("plugin:webview|print")})
                 self.assertEqual(r["channel"], {"error": "data not found"})
-                leaks = [text for text in r["seen"] if key in text]
-                self.assertEqual(leaks, [])
         # Every call presented the right key, over both transports.
         self.assertEqual(self.calls().count("echo"), 10)
         self.assertNotIn("did not match", app.stderr())
