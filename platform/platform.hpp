@@ -400,6 +400,9 @@ class Window {
     // The monitor that holds most of the window; none when the system knows no monitor.
     virtual std::optional<Monitor> current_monitor() const = 0;
     virtual void set_maximized(bool maximized) = 0;
+    // Brings the shown window to the front with the focus, as the user's request to see the
+    // application again; a window that is not shown is left as it is.
+    virtual void present() = 0;
     // Shows `entries` as this window's own menu bar, in place of the application menu; none shows
     // the application menu again. `observer` must outlive the menu.
     virtual void set_window_menu(std::optional<std::vector<MenuEntry>> entries,
@@ -420,9 +423,20 @@ class WakeSource {
     virtual void signal() = 0;
 };
 
+// Whether this start of the application runs, or handed over to the instance already running.
+enum class InstanceClaim { running, handed_over };
+
 class Platform {
   public:
     virtual ~Platform() = default;
+
+    // Makes this process the one instance of the application known as `id` on the desktop;
+    // before anything of the user's is touched. When an instance already runs under `id` it is
+    // asked to reopen and handed_over comes back: this start should end. Otherwise this process
+    // runs, and `on_reopen` is called on the main thread each time a later start hands over to
+    // it. Without a desktop session to ask, every start runs on its own.
+    virtual InstanceClaim claim_instance(const std::string& id,
+                                         std::function<void()> on_reopen) = 0;
 
     // Runs the main loop until quit_loop; `on_started` runs at the loop's first wake-up.
     virtual void run_loop(std::function<void()> on_started) = 0;

@@ -58,11 +58,17 @@ void run_with_overrides(const RunOverrides& overrides) {
             "the event loop must be created on the main thread; call `run` from `main` on the "
             "main thread");
     }
+    const std::string instance_id =
+        overrides.instance_id.value_or(context.config.identity.identifier);
     auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier);
     if (!platform) {
         fail_to_run(platform.error());
     }
     host::Application application(**platform, std::move(context), std::move(builder));
+    // A second start only hands over to the running instance: no window, no data folders.
+    if (!application.claim_single_instance(instance_id)) {
+        runtime::exit_process(0);
+    }
     // No menu is supplied, so the default one is installed before anything else runs.
     application.install_default_menu();
     if (overrides.application_commands) {

@@ -24,6 +24,9 @@ namespace kelto::app {
 struct RunOverrides {
     std::optional<std::string> window_url;
     std::optional<std::string> window_label;
+    // The name under which the run is the application's one instance on the desktop; empty for
+    // none. Unset: the application identifier.
+    std::optional<std::string> instance_id;
     // The window entry's "focus" and "backgroundColor".
     std::optional<bool> window_focus;
     std::optional<host::Color> window_background;

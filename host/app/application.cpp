@@ -70,6 +70,35 @@ std::expected<void, std::string> Application::register_builtin_families() {
     return plugins_.initialize_all(settings_for);
 }
 
+bool Application::claim_single_instance(const std::string& instance_id) {
+    if (instance_id.empty()) {
+        return true;
+    }
+    return platform_.claim_instance(instance_id, [this] { reopen(); }) ==
+           platform::InstanceClaim::running;
+}
+
+void Application::reopen() {
+    // A minimised window is not visible: it stays minimised, and only shown windows come to the
+    // front.
+    std::vector<std::string> visible;
+    for (const auto& label : webview_labels()) {
+        if (WindowRecord* record = find_window(label); record != nullptr && record->native()) {
+            const auto state = record->native()->state();
+            if (state.visible && !state.minimized) {
+                visible.push_back(label);
+            }
+        }
+    }
+    raise(run_event::Reopen{.has_visible_windows = !visible.empty()});
+    // Looked up again: a listener may have closed a window meanwhile.
+    for (const auto& label : visible) {
+        if (WindowRecord* record = find_window(label); record != nullptr && record->native()) {
+            record->native()->present();
+        }
+    }
+}
+
 void Application::install_default_menu() {
     menu_.set_menu(menu::build_default_menu(default_menu_facts()));
 }

@@ -47,6 +47,11 @@ class Application final : public ScriptTargets {
     ResourceTable& resources() { return resources_; }
     menu::ApplicationMenu& menu() { return menu_; }
 
+    // Makes this process the application's one instance under `instance_id` (none when empty);
+    // false when another instance runs and has been asked to reopen: this start should end
+    // before it touches anything of the user's. Before `run` only.
+    bool claim_single_instance(const std::string& instance_id);
+
     // Builds the default menu from the package information and installs it in every window.
     void install_default_menu();
     // What the default menu is built from.
@@ -107,6 +112,8 @@ class Application final : public ScriptTargets {
     void destroy_window(const std::string& label);
     void window_destroyed(const std::string& label);
     void exit_requested();
+    // A later start of the application handed over to this one.
+    void reopen();
     void add_local_scheme(WindowRecord& record);
     void add_bridge(WindowRecord& record);
     std::vector<std::string> page_scripts(const WindowConfig& config);

@@ -18,6 +18,8 @@ constexpr std::array<std::pair<std::string_view, TargetKind>, 6> kKinds{{
     {"WebviewWindow", TargetKind::webview_window},
 }};
 
+constexpr std::string_view kEnumName = "internally tagged enum EventTarget";
+
 bool has_label(TargetKind kind) {
     return kind != TargetKind::any && kind != TargetKind::app;
 }
@@ -27,14 +29,17 @@ bool has_label(TargetKind kind) {
 std::expected<EventTarget, std::string> parse_event_target(const boost::json::value& value) {
     const auto* object = value.if_object();
     if (object == nullptr) {
-        return std::unexpected(invalid_type(value, "internally tagged enum EventTarget"));
+        return std::unexpected(invalid_type(value, kEnumName));
     }
+    // Every fault of the tag names the enum: the page learns what kind of value was expected,
+    // not only which field was wrong.
     const auto* kind = object->if_contains("kind");
     if (kind == nullptr) {
-        return std::unexpected("missing field `kind`");
+        return std::unexpected("missing field `kind`, expected " + std::string(kEnumName));
     }
     if (!kind->is_string()) {
-        return std::unexpected(invalid_type(*kind, "variant identifier"));
+        return std::unexpected(
+            invalid_type(*kind, "the variant identifier of " + std::string(kEnumName)));
     }
     EventTarget target;
     bool known = false;
@@ -45,8 +50,9 @@ std::expected<EventTarget, std::string> parse_event_target(const boost::json::va
         }
     }
     if (!known) {
-        return std::unexpected("unknown variant `" + std::string(kind->get_string()) +
-                               "`, expected one of `Any`, `AnyLabel`, `App`, `Window`, "
+        return std::unexpected("unknown variant `" + std::string(kind->get_string()) + "` of " +
+                               std::string(kEnumName) +
+                               ", expected one of `Any`, `AnyLabel`, `App`, `Window`, "
                                "`Webview`, `WebviewWindow`");
     }
     if (has_label(target.kind)) {

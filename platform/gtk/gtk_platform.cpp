@@ -6,6 +6,7 @@
 
 #include "platform/gtk/gtk_desktop_queries.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
+#include "platform/gtk/gtk_single_instance.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
@@ -39,6 +40,10 @@ class GtkPlatform final : public Platform {
     }
 
     void quit_loop() override { g_main_loop_quit(loop_); }
+
+    InstanceClaim claim_instance(const std::string& id, std::function<void()> on_reopen) override {
+        return instance_.claim(id, std::move(on_reopen));
+    }
 
     std::unique_ptr<WakeSource> create_wake_source(std::function<void()> on_wake) override {
         return make_gtk_wake_source(std::move(on_wake));
@@ -91,6 +96,7 @@ class GtkPlatform final : public Platform {
     std::vector<MenuEntry> menu_entries_;
     MenuObserver* menu_observer_ = nullptr;
     WebContexts contexts_;
+    SingleInstance instance_;
     GMainLoop* loop_;
     std::function<void()> started_;
 };

@@ -208,10 +208,13 @@ void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     window->emit(window_event::Destroyed{});
 }
 
-gboolean GtkAppWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+gboolean GtkAppWindow::on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     const double scale = window->scale_factor();
-    const PhysicalPosition position{to_physical(event->x, scale), to_physical(event->y, scale)};
+    // The frame's corner, the point outer_position reports: the event itself gives the client
+    // area's.
+    const GdkRectangle frame = frame_extents(gtk_widget_get_window(widget));
+    const PhysicalPosition position{to_physical(frame.x, scale), to_physical(frame.y, scale)};
     if (window->last_position_ && *window->last_position_ != position) {
         window->emit(window_event::Moved{position});
     }

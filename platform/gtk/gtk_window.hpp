@@ -12,6 +12,10 @@
 
 namespace kelto::platform::gtk {
 
+// The window manager's frame around a toplevel, in screen coordinates (logical), as the window
+// manager announces it; the toplevel alone without one.
+GdkRectangle frame_extents(GdkWindow* native);
+
 // A toplevel whose whole content area is one web view.
 class GtkAppWindow final : public Window {
   public:
@@ -43,6 +47,7 @@ class GtkAppWindow final : public Window {
     WindowState state() const override;
     std::optional<Monitor> current_monitor() const override;
     void set_maximized(bool maximized) override;
+    void present() override;
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);

@@ -1,8 +1,13 @@
-// What the window commands read from a window, and the maximise toggle.
+// What the window commands read from a window, the maximise toggle, and bringing the window to
+// the front.
 #include <cmath>
 
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_window.hpp"
+
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace kelto::platform::gtk {
 namespace {
@@ -19,6 +24,12 @@ PhysicalSize physical_size(int width, int height, double scale) {
 
 }  // namespace
 
+GdkRectangle frame_extents(GdkWindow* native) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(native, &frame);
+    return frame;
+}
+
 WindowState GtkAppWindow::state() const {
     GtkWindow* window = GTK_WINDOW(window_);
     const double scale = scale_factor();
@@ -27,16 +38,22 @@ WindowState GtkAppWindow::state() const {
     state.title = title != nullptr ? title : "";
     state.scale_factor = scale;
 
+    // The content area is what the page shows: the web view, without the menu bar above it.
+    GtkWidget* view = webview_->widget();
+    int view_x = 0;
+    int view_y = 0;
+    gtk_widget_translate_coordinates(view, window_, 0, 0, &view_x, &view_y);
+    state.webview_position = physical_position(view_x, view_y, scale);
+    state.webview_size = physical_size(gtk_widget_get_allocated_width(view),
+                                       gtk_widget_get_allocated_height(view), scale);
+    state.inner_size = state.webview_size;
+
     if (GdkWindow* native = gtk_widget_get_window(window_); native != nullptr) {
         int x = 0;
         int y = 0;
         gdk_window_get_origin(native, &x, &y);
-        state.inner_position = physical_position(x, y, scale);
-        state.inner_size =
-            physical_size(gdk_window_get_width(native), gdk_window_get_height(native), scale);
-        // The window manager's frame, as it announces it; the client area alone without one.
-        GdkRectangle frame;
-        gdk_window_get_frame_extents(native, &frame);
+        state.inner_position = physical_position(x + view_x, y + view_y, scale);
+        const GdkRectangle frame = frame_extents(native);
         state.outer_position = physical_position(frame.x, frame.y, scale);
         state.outer_size = physical_size(frame.width, frame.height, scale);
         const GdkWindowState flags = gdk_window_get_state(native);
@@ -51,17 +68,10 @@ WindowState GtkAppWindow::state() const {
         int height = 0;
         gtk_window_get_position(window, &x, &y);
         gtk_window_get_size(window, &width, &height);
-        state.inner_position = state.outer_position = physical_position(x, y, scale);
-        state.inner_size = state.outer_size = physical_size(width, height, scale);
+        state.inner_position = physical_position(x + view_x, y + view_y, scale);
+        state.outer_position = physical_position(x, y, scale);
+        state.outer_size = physical_size(width, height, scale);
     }
-
-    GtkWidget* view = webview_->widget();
-    int view_x = 0;
-    int view_y = 0;
-    gtk_widget_translate_coordinates(view, window_, 0, 0, &view_x, &view_y);
-    state.webview_position = physical_position(view_x, view_y, scale);
-    state.webview_size = physical_size(gtk_widget_get_allocated_width(view),
-                                       gtk_widget_get_allocated_height(view), scale);
 
     state.maximized = gtk_window_is_maximized(window) != 0;
     state.focused = gtk_window_is_active(window) != 0;
@@ -94,6 +104,29 @@ void GtkAppWindow::set_maximized(bool maximized) {
     } else {
         gtk_window_unmaximize(GTK_WINDOW(window_));
     }
+}
+
+}  // namespace kelto::platform::gtk
+
+namespace kelto::platform::gtk {
+
+void GtkAppWindow::present() {
+    if (!gtk_widget_get_visible(window_)) {
+        return;
+    }
+    GtkWindow* window = GTK_WINDOW(window_);
+#ifdef GDK_WINDOWING_X11
+    // The start-up notice a launcher gave the start that asked (GTK keeps it on the display):
+    // its time lets the window take the focus, and the launcher's busy cursor ends.
+    GdkDisplay* display = gtk_widget_get_display(window_);
+    if (GDK_IS_X11_DISPLAY(display)) {
+        const char* startup_id = gdk_x11_display_get_startup_notification_id(display);
+        if (startup_id != nullptr && *startup_id != '\0') {
+            gtk_window_set_startup_id(window, startup_id);
+        }
+    }
+#endif
+    gtk_window_present(window);
 }
 
 }  // namespace kelto::platform::gtk

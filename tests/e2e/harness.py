@@ -438,6 +438,9 @@ class App:
     def __init__(self, display, profile, binary, args=(), extra_env=None):
         self.display = display
         env = dict(display.env)
+        # No session bus unless a test brings its own: a start that found another test's
+        # instance on a shared bus would hand over to it.
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.update(profile.env)
         env.update(extra_env or {})
         self.stdout_file = tempfile.TemporaryFile()

@@ -75,10 +75,12 @@ class HostCommands(harness.EngineTestCase):
         x, y, width, height = self.client(window)
         left, right, top, bottom = self.frame_extents(window)
         inner_position, inner_size, outer_position, outer_size = answers
+        # The content area is the web view's: the menu bar above it is the window's.
+        bar = height - inner_size["height"]
+        self.assertTrue(0 <= bar < 60 * SCALE, bar)
         self.assertLess(abs(inner_size["width"] - width), SCALE)
-        self.assertLess(abs(inner_size["height"] - height), SCALE)
         self.assertLess(abs(inner_position["x"] - x), SCALE)
-        self.assertLess(abs(inner_position["y"] - y), SCALE)
+        self.assertLess(abs(inner_position["y"] - (y + bar)), SCALE)
         self.assertLess(abs(outer_position["x"] - (x - left)), SCALE)
         self.assertLess(abs(outer_position["y"] - (y - top)), SCALE)
         self.assertLess(abs(outer_size["width"] - (width + left + right)), SCALE)
@@ -110,10 +112,10 @@ class HostCommands(harness.EngineTestCase):
             self.display.run(["xdotool", "windowsize", window, "1000", "1200"])
             harness.wait_for(lambda: self.client(window)[2:] == (1000, 1200), 10,
                              what="the new size")
-            harness.wait_for(lambda: self.ask("plugin:window|inner_size")
-                             == {"width": 1000, "height": 1200}, 20, what="GTK to see the size")
+            harness.wait_for(lambda: self.ask("plugin:window|inner_size")["width"] == 1000, 20,
+                             what="GTK to see the size")
             self.assert_geometry(window, self.geometry())
-            self.check_webview_fills_the_content(self.ask("plugin:window|inner_size"))
+            self.check_webview_fills_the_content(window, self.ask("plugin:window|inner_size"))
         with self.subTest("focus taken by another window and given back"):
             thief = subprocess.Popen(["xmessage", "-geometry", "+50+50", "focus thief"],
                                      env=self.display.env, stdout=subprocess.DEVNULL,
@@ -197,16 +199,16 @@ class HostCommands(harness.EngineTestCase):
         # above it in the window's content area.
         self.assertEqual(self.ask("plugin:webview|webview_size"), {"width": 920, "height": 1560})
         self.assert_geometry(window, self.geometry())
-        self.check_webview_fills_the_content(inner_size)
+        self.check_webview_fills_the_content(window, inner_size)
 
-    def check_webview_fills_the_content(self, inner_size):
-        """The web view spans the content area's width and reaches its bottom (anything above it,
-        such as a menu bar, is not part of it)."""
+    def check_webview_fills_the_content(self, window, inner_size):
+        """The web view is the content area: it spans the window's client area and reaches its
+        bottom (anything above it, such as a menu bar, is the window's)."""
         position = self.ask("plugin:webview|webview_position")
         size = self.ask("plugin:webview|webview_size", {"label": "main"})
+        self.assertEqual(size, inner_size)
         self.assertEqual(position["x"], 0)
-        self.assertEqual(size["width"], inner_size["width"])
-        self.assertEqual(position["y"] + size["height"], inner_size["height"])
+        self.assertLess(abs(position["y"] + size["height"] - self.client(window)[3]), SCALE)
 
     def check_errors(self):
         cases = [

@@ -85,7 +85,8 @@ class Events(harness.EngineTestCase):
         self.assertEqual(api["korean"],
                          [{"event": "이벤트", "payload": "안녕", "id": api["koreanId"]}])
         self.assertEqual(api["badTarget"], {"error": "invalid args `target` for command "
-                                                     "`emit_to`: missing field `kind`"})
+                                                     "`emit_to`: missing field `kind`, expected "
+                                                     "internally tagged enum EventTarget"})
         self.assertEqual(api["targets"], HEARD)
 
         ready = self.next_report(lambda r: r["kind"] == "ready", what="the window listeners")

@@ -8,6 +8,8 @@ SERVICE_HOST = os.environ.get("KELTO_SERVICE_HOST", "apps.kelto.example")
 IDENTIFIER = ".".join(reversed(SERVICE_HOST.split("."))) + ".desktop"
 PACKAGE_NAME = "kelto-desktop"
 VERSION = "26.26.0"
+# What the launcher, the software centre and the package manager say of the application.
+SUMMARY = "Use the Kelto service in its own window"
 ICON_SIZES = (16, 32, 48, 128, 256, 512)
 
 

@@ -79,7 +79,7 @@ class PackageContents(unittest.TestCase):
         self.assertEqual(fields["Homepage"], f"https://{pf.SERVICE_HOST}/")
         self.assertRegex(fields["Maintainer"], r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
         synopsis, *extended = fields["Description"].split("\n")
-        self.assertEqual(synopsis, "Kelto macOS desktop app")
+        self.assertEqual(synopsis, pf.SUMMARY)
         self.assertTrue(extended and all(line.startswith(" ") for line in extended))
 
     def test_depends_names_the_package_of_every_library_the_executable_links(self):
@@ -121,7 +121,7 @@ class PackageContents(unittest.TestCase):
         with open(path, encoding="utf-8") as entry:
             keys = dict(line.rstrip("\n").split("=", 1) for line in entry if "=" in line)
         self.assertEqual(keys["Name"], "Kelto")
-        self.assertEqual(keys["Comment"], "Kelto macOS desktop app")
+        self.assertEqual(keys["Comment"], pf.SUMMARY)
         self.assertEqual(keys["Exec"], pf.PACKAGE_NAME)
         self.assertEqual(keys["Icon"], pf.IDENTIFIER)
         self.assertEqual(keys["StartupWMClass"], pf.IDENTIFIER)
@@ -137,6 +137,7 @@ class PackageContents(unittest.TestCase):
         with open(path, encoding="utf-8") as metainfo:
             text = metainfo.read()
         self.assertIn(f"<id>{pf.IDENTIFIER}</id>", text)
+        self.assertIn(f"<summary>{pf.SUMMARY}</summary>", text)
         self.assertIn(f'<launchable type="desktop-id">{pf.IDENTIFIER}.desktop</launchable>', text)
         self.assertRegex(text, rf'<release version="{re.escape(pf.VERSION)}" date="\d{{4}}-')
 

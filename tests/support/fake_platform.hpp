@@ -68,6 +68,7 @@ class FakeWindow final : public platform::Window {
         maximize_requests.push_back(maximized);
         state_now.maximized = maximized;
     }
+    void present() override { ++presented; }
     void set_window_menu(std::optional<std::vector<platform::MenuEntry>> entries,
                          platform::MenuObserver& observer) override {
         window_menu = std::move(entries);
@@ -94,6 +95,7 @@ class FakeWindow final : public platform::Window {
     platform::WindowState state_now;
     std::optional<platform::Monitor> monitor;
     std::vector<bool> maximize_requests;
+    int presented = 0;
     // The window's own menu as last shown (none: the application menu), the menus popped up,
     // and whom to tell when an entry of either is chosen.
     std::optional<std::vector<platform::MenuEntry>> window_menu;
@@ -128,6 +130,12 @@ class FakePlatform final : public platform::Platform {
         }
         return result;
     }
+    platform::InstanceClaim claim_instance(const std::string& id,
+                                           std::function<void()> on_reopen) override {
+        claimed_id = id;
+        reopen = std::move(on_reopen);
+        return claim;
+    }
     void set_application_menu(std::vector<platform::MenuEntry> entries,
                               platform::MenuObserver& observer) override {
         menu = std::move(entries);
@@ -145,6 +153,10 @@ class FakePlatform final : public platform::Platform {
     // The resource folder gets the package name appended.
     platform::StandardFolders folders;
     std::string fail_window_creation;
+    // The instance id claimed, what the claim answers, and how a later start reaches this one.
+    std::optional<std::string> claimed_id;
+    platform::InstanceClaim claim = platform::InstanceClaim::running;
+    std::function<void()> reopen;
     int wake_signals = 0;
     // The application menu as last shown, and whom to tell when an entry is chosen.
     std::vector<platform::MenuEntry> menu;

@@ -16,11 +16,11 @@ PackageFacts make_package_facts(const host::Config& config, const host::PackageI
     facts.identifier = config.identity.identifier;
     facts.product_name = *config.identity.product_name;
     facts.version = *config.identity.version;
-    facts.summary = package.description;
     facts.package_name = package.package_name;
     facts.homepage = "https://" + service_host + "/";
     facts.app_url = config.windows.front().url;
 
+    facts.summary = "Use the " + facts.product_name + " service in its own window";
     // No address in it: the homepage carries that, and metainfo readers want no bare URLs.
     facts.long_description = facts.product_name + " shows the " + facts.product_name +
                              " web service in one native window, with the standard application "

@@ -16,12 +16,14 @@ struct PackageFacts {
     std::string identifier;    // desktop entry, metainfo, icon and window class name
     std::string product_name;  // "Name" everywhere a person reads it
     std::string version;
-    std::string summary;       // the package information's description
     std::string package_name;  // Debian package and installed executable
     std::string homepage;      // the service's address
     std::string app_url;       // the address the window opens
 
-    // Packaging for this desktop only; the compiled-in records leave these unset.
+    // Packaging for this desktop only; the compiled-in records leave these unset. The package
+    // information's own description names another desktop, so the launcher, the software
+    // centre and the package manager read these instead.
+    std::string summary;  // one line: desktop entry comment, metainfo summary, Debian synopsis
     std::string long_description;
     std::string categories;  // freedesktop menu categories, ";"-terminated
     std::string keywords;    // desktop entry keywords, ";"-terminated

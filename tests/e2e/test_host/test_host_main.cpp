@@ -5,9 +5,11 @@
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
 // --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
 // --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
-// test can hand it to a page that plays an attacker who has it), --loop-probe FILE (the longest
-// main-loop wait per 100 ms, appended to FILE, for benchmarks). It also knows the application
-// commands "echo" and "stream".
+// test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
+// one instance under ID on the session bus and prints each reopen as
+// {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is on its own,
+// so that parallel tests never meet), --loop-probe FILE (the longest main-loop wait per 100 ms,
+// appended to FILE, for benchmarks). It also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
 #include "tests/e2e/test_host/loop_probe.hpp"
+#include "tests/e2e/test_host/reopen_printer.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 #include "tests/e2e/test_host/test_host_commands.hpp"
 
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     overrides.application_commands = [](kelto::host::Application& app) {
         return std::make_unique<kelto::test::TestHostCommands>(app);
     };
+    overrides.instance_id = "";
+    bool print_drags = false;
     std::vector<std::string> scripts;
     bool print_invoke_key = false;
     std::string loop_probe;
@@ -43,7 +48,9 @@ int main(int argc, char** argv) {
         if (option == "--url") {
             overrides.window_url = value;
         } else if (option == "--print-drags") {
-            overrides.on_run_event = kelto::test::print_drag_events;
+            print_drags = std::string_view(value) == "yes";
+        } else if (option == "--instance-id") {
+            overrides.instance_id = value;
         } else if (option == "--label") {
             overrides.window_label = value;
         } else if (option == "--assets") {
@@ -85,6 +92,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    overrides.on_run_event = [print_drags](const kelto::host::RunEvent& event) {
+        if (print_drags) {
+            kelto::test::print_drag_events(event);
+        }
+        kelto::test::print_reopen_events(event);
+    };
     overrides.on_ready = [&scripts, &overrides, print_invoke_key,
                           &loop_probe](kelto::host::Application& app) {
         if (print_invoke_key) {

@@ -28,6 +28,8 @@ std::string describe(const RunEvent& event) {
                 return "ready";
             } else if constexpr (std::is_same_v<E, run_event::Exit>) {
                 return "exit";
+            } else if constexpr (std::is_same_v<E, run_event::Reopen>) {
+                return e.has_visible_windows ? "reopen:visible" : "reopen:none-visible";
             } else if constexpr (std::is_same_v<E, run_event::ExitRequested>) {
                 return "exit-requested";
             } else if constexpr (std::is_same_v<E, run_event::WindowEvent>) {
@@ -98,6 +100,35 @@ TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
     EXPECT_TRUE(std::holds_alternative<platform::data_store::Default>(webview.data_store));
     // Terminating raises neither a close request nor an exit request.
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"ready", "exit"}));
+}
+
+TEST(Application, ASecondStartHandsOverOrReopensTheShownWindowOnly) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    EXPECT_TRUE(app.claim_single_instance("org.example.App"));
+    EXPECT_EQ(platform.claimed_id, "org.example.App");
+    platform.after_start([&] {
+        auto& window = *platform.windows[0];
+        platform.reopen();
+        EXPECT_EQ(window.presented, 1);
+        // A minimised window is not visible, and stays minimised.
+        window.state_now.minimized = true;
+        platform.reopen();
+        EXPECT_EQ(window.presented, 1);
+        app.post_terminate();
+    });
+    Recorder recorder;
+    EXPECT_EQ(app.run(recorder.callback()), 0);
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"ready", "reopen:visible", "reopen:none-visible", "exit"}));
+
+    // Another instance runs: this start is told to end; an empty id claims nothing.
+    test::FakePlatform second;
+    second.claim = platform::InstanceClaim::handed_over;
+    Application handed_over(second, product_context(), AppBuilder{.invoke_key = "k"});
+    EXPECT_TRUE(handed_over.claim_single_instance(""));
+    EXPECT_FALSE(second.claimed_id);
+    EXPECT_FALSE(handed_over.claim_single_instance("org.example.App"));
 }
 
 TEST(Application, ClosingTheLastWindowEndsTheLoopWithStatusZero) {

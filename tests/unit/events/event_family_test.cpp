@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid args `event` for command `emit`: command emit missing required key "
                   "event"},
         FaultCase{"listen", R"({"event":"a","target":{"label":"main"},"handler":1})",
-                  "invalid args `target` for command `listen`: missing field `kind`"},
+                  "invalid args `target` for command `listen`: missing field `kind`, expected "
+                  "internally tagged enum EventTarget"},
         FaultCase{"listen", R"({"event":"a","target":{"kind":"Any"}})",
                   "invalid args `handler` for command `listen`: command listen missing required "
                   "key handler"},
@@ -130,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "invalid args `target` for command `emit_to`: command emit_to missing "
                   "required key target"},
         FaultCase{"emit_to", R"({"target":{"kind":"Nobody"},"event":"a"})",
-                  "invalid args `target` for command `emit_to`: unknown variant `Nobody`, "
-                  "expected one of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, "
-                  "`WebviewWindow`"},
+                  "invalid args `target` for command `emit_to`: unknown variant `Nobody` of "
+                  "internally tagged enum EventTarget, expected one of `Any`, `AnyLabel`, "
+                  "`App`, `Window`, `Webview`, `WebviewWindow`"},
         FaultCase{"emit_to", R"({"target":"main","event":"a"})",
                   "invalid args `target` for command `emit_to`: invalid type: string "
                   "\\\"main\\\", expected internally tagged enum EventTarget"}));

@@ -40,11 +40,18 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{R"({"kind":"Window","label":"main"})", "", EventTarget::window("main")},
         ParseCase{R"({"kind":"Webview","label":""})", "", EventTarget::webview("")},
         ParseCase{R"({"kind":"WebviewWindow","label":"w"})", "", EventTarget::webview_window("w")},
-        ParseCase{R"({"label":"main"})", "missing field `kind`"},
+        ParseCase{R"({"label":"main"})",
+                  "missing field `kind`, expected internally tagged enum EventTarget"},
+        ParseCase{"{}", "missing field `kind`, expected internally tagged enum EventTarget"},
         ParseCase{R"({"kind":"window","label":"main"})",
-                  "unknown variant `window`, expected one of `Any`, `AnyLabel`, `App`, "
-                  "`Window`, `Webview`, `WebviewWindow`"},
-        ParseCase{R"({"kind":3})", "invalid type: integer `3`, expected variant identifier"},
+                  "unknown variant `window` of internally tagged enum EventTarget, expected one "
+                  "of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, `WebviewWindow`"},
+        ParseCase{R"({"kind":"Nope"})",
+                  "unknown variant `Nope` of internally tagged enum EventTarget, expected one "
+                  "of `Any`, `AnyLabel`, `App`, `Window`, `Webview`, `WebviewWindow`"},
+        ParseCase{R"({"kind":3})",
+                  "invalid type: integer `3`, expected the variant identifier of internally "
+                  "tagged enum EventTarget"},
         ParseCase{R"({"kind":"Window"})", "missing field `label`"},
         ParseCase{R"({"kind":"Window","label":null})", "invalid type: null, expected a string"},
         ParseCase{R"("Any")",

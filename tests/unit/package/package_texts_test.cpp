@@ -76,6 +76,18 @@ TEST(PackageTexts, HostileNamesStayInsideTheirFields) {
         << settings;
 }
 
+TEST(PackageTexts, LauncherAndSoftwareCentreReadThisDesktopsOwnSummary) {
+    const PackageFacts facts = this_programs_facts();
+    // The package information's description speaks of another desktop.
+    EXPECT_EQ(facts.summary.find("macOS"), std::string::npos) << facts.summary;
+    EXPECT_NE(facts.summary.find("Kelto"), std::string::npos) << facts.summary;
+    const std::string entry = desktop_entry(facts);
+    EXPECT_NE(entry.find("\nComment=" + facts.summary + "\n"), std::string::npos) << entry;
+    const std::string xml = metainfo(facts, {});
+    EXPECT_NE(xml.find("<summary>" + facts.summary + "</summary>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("macOS"), std::string::npos) << xml;
+}
+
 TEST(PackageTexts, DebianDescriptionIsTheSummaryThenLinesShortEnoughForDpkg) {
     const std::string settings = package_settings_cmake(this_programs_facts(), {});
     const auto start = settings.find("CPACK_DEBIAN_PACKAGE_DESCRIPTION \"");
@@ -83,7 +95,7 @@ TEST(PackageTexts, DebianDescriptionIsTheSummaryThenLinesShortEnoughForDpkg) {
     const auto value_start = start + std::string_view("CPACK_DEBIAN_PACKAGE_DESCRIPTION \"").size();
     const std::string value =
         settings.substr(value_start, settings.find("\")", value_start) - value_start);
-    EXPECT_TRUE(value.starts_with("Kelto macOS desktop app\\n")) << value;
+    EXPECT_TRUE(value.starts_with(this_programs_facts().summary + "\\n")) << value;
     std::size_t lines = 0;
     for (std::size_t at = 0; at != std::string::npos;) {
         const auto next = value.find("\\n", at);
