@@ -334,6 +334,9 @@ struct MenuAccelerator {
     bool operator==(const MenuAccelerator&) const = default;
 };
 
+// Pixels that never change once made, shared by every holder instead of copied.
+using SharedPixels = std::shared_ptr<const runtime::RgbaImage>;
+
 // Shown by the About action; absent fields are left out.
 struct AboutInfo {
     std::optional<std::string> name{};
@@ -346,7 +349,7 @@ struct AboutInfo {
     std::optional<std::string> website{};
     std::optional<std::string> website_label{};
     std::optional<std::string> credits{};
-    std::optional<runtime::RgbaImage> icon{};
+    SharedPixels icon{};  // none: the window's icon
 };
 
 // An icon of the desktop's icon theme, by its themed name ("list-add", "folder", ...), or pixels.
@@ -354,7 +357,7 @@ struct NamedIcon {
     std::string name{};
     bool operator==(const NamedIcon&) const = default;
 };
-using MenuIcon = std::variant<NamedIcon, runtime::RgbaImage>;
+using MenuIcon = std::variant<NamedIcon, SharedPixels>;
 
 struct MenuEntry {
     enum class Type { submenu, separator, item, check, icon };

@@ -15,7 +15,7 @@ for option in "$@"; do
     case "$option" in
         --tests)
             packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
-                python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin
+                python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
                 sway grim libwayland-dev libxkbcommon-dev) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

@@ -96,23 +96,33 @@ MenuItem::Ptr ApplicationMenu::stored(const std::string& id) const {
 }
 
 void ApplicationMenu::refresh() {
-    if (menu_revision() != shown_revision_) {
-        show();
+    // Only a menu that changed since it was shown is built again.
+    for (auto& [label, menus] : window_menus_) {
+        if (menus.own && menus.own->revision() != menus.shown_revision) {
+            show_window_menu(label, menus);
+        }
+    }
+    if (menu_ && menu_->revision() != shown_revision_) {
+        show_application_menu();
     }
 }
 
 void ApplicationMenu::show() {
-    shown_revision_ = menu_revision();
     for (auto& [label, menus] : window_menus_) {
         if (menus.own) {
             show_window_menu(label, menus);
         }
     }
+    show_application_menu();
+}
+
+void ApplicationMenu::show_application_menu() {
     if (!menu_) {
         shown_items_.clear();
         platform_.set_application_menu({}, *this);
         return;
     }
+    shown_revision_ = menu_->revision();
     auto description = describe_menu(*menu_, roles());
     shown_items_ = std::move(description.items);
     platform_.set_application_menu(std::move(description.entries), *this);
@@ -128,6 +138,7 @@ void ApplicationMenu::show_window_menu(const std::string& window_label, WindowMe
         window->set_window_menu(std::nullopt, *this);
         return;
     }
+    menus.shown_revision = menus.own->revision();
     auto description = describe_menu(*menus.own, roles());
     menus.own_items = std::move(description.items);
     window->set_window_menu(std::move(description.entries), *this);

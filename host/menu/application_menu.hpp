@@ -60,7 +60,7 @@ class ApplicationMenu final : public platform::MenuObserver {
     MenuItem::Ptr windows_menu() const { return windows_menu_.lock(); }
     MenuItem::Ptr help_menu() const { return help_menu_.lock(); }
 
-    // Shows the installed menus again if any menu item changed since they were last shown.
+    // Shows each installed menu again if it, or anything in it, changed since it was last shown.
     void refresh();
 
     void add_listener(Listener listener);
@@ -76,9 +76,12 @@ class ApplicationMenu final : public platform::MenuObserver {
         MenuItem::Ptr own;
         ShownItems own_items;
         ShownItems popup_items;
+        std::uint64_t shown_revision = 0;
     };
 
+    // Shows every installed menu again, as when the Window or Help menu changes.
     void show();
+    void show_application_menu();
     void show_window_menu(const std::string& window_label, WindowMenus& menus);
     MenuRoles roles() const;
     platform::Window* native_window(const std::string& window_label) const;

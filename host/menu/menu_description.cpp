@@ -18,7 +18,7 @@ platform::MenuIcon to_platform(const Icon& icon) {
         // The theme shows nothing for a name it does not know.
         return platform::NamedIcon{std::string(themed_icon_name(named->name).value_or(""))};
     }
-    return std::get<runtime::RgbaImage>(icon);
+    return std::get<platform::SharedPixels>(icon);
 }
 
 class Describer {

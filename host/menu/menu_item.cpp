@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace kelto::host::menu {
@@ -10,11 +12,7 @@ namespace {
 
 std::atomic<std::uint64_t> next_handle{1};
 std::atomic<std::uint64_t> next_generated_id{1};
-std::atomic<std::uint64_t> revision{0};
-
-void changed() {
-    revision.fetch_add(1, std::memory_order_relaxed);
-}
+std::atomic<std::uint64_t> next_revision{1};
 
 constexpr std::array<std::pair<ItemKind, std::string_view>, 6> kKindNames{{
     {ItemKind::menu, "Menu"},
@@ -63,10 +61,6 @@ std::string generate_item_id() {
     return "menu-item-" + std::to_string(next_generated_id.fetch_add(1));
 }
 
-std::uint64_t menu_revision() {
-    return revision.load(std::memory_order_relaxed);
-}
-
 MenuItem::MenuItem(ItemKind kind, ItemOptions options)
     : kind_(kind),
       id_(options.id ? *std::move(options.id) : generate_item_id()),
@@ -75,8 +69,15 @@ MenuItem::MenuItem(ItemKind kind, ItemOptions options)
       enabled_(options.enabled),
       checked_(options.checked),
       accelerator_(std::move(options.accelerator)),
-      icon_(std::move(options.icon)) {
-    changed();
+      icon_(std::move(options.icon)),
+      revision_(next_revision.fetch_add(1)),
+      depth_(kind == ItemKind::menu || kind == ItemKind::submenu ? 1 : 0) {}
+
+MenuItem::~MenuItem() {
+    // Items that others hold too outlive this container.
+    for (const auto& item : items_) {
+        item->released_by(*this, 1);
+    }
 }
 
 MenuItem::Ptr MenuItem::make_menu(std::optional<std::string> id) {
@@ -148,10 +149,43 @@ std::expected<void, std::string> MenuItem::check_insertable(const Ptr& item) con
     if (item->kind() == ItemKind::menu) {
         return std::unexpected(std::string("a menu cannot be an item of another menu"));
     }
-    if (item->contains(*this)) {
-        return std::unexpected(std::string("a submenu cannot be put inside itself"));
-    }
     return {};
+}
+
+std::expected<std::unordered_map<MenuItem*, std::size_t>, std::string> MenuItem::deepened_by(
+    const MenuItem& item) {
+    // Walks up from this container through every container that holds it, as far as the depths
+    // grow. An item that holds this container is met on the way: its depth exceeds that of each
+    // container between, so each of them would grow.
+    std::unordered_map<MenuItem*, std::size_t> grown;
+    std::vector<std::pair<MenuItem*, std::size_t>> pending{{this, item.depth_ + 1}};
+    std::size_t deepest = 0;
+    while (!pending.empty()) {
+        const auto [container, depth] = pending.back();
+        pending.pop_back();
+        if (container == &item) {
+            return std::unexpected(std::string("a submenu cannot be put inside itself"));
+        }
+        if (depth <= container->depth_) {
+            continue;
+        }
+        auto [known, added] = grown.try_emplace(container, depth);
+        if (!added) {
+            if (known->second >= depth) {
+                continue;
+            }
+            known->second = depth;
+        }
+        deepest = std::max(deepest, depth);
+        for (const auto& holder : container->holders_) {
+            pending.emplace_back(holder.container, depth + 1);
+        }
+    }
+    if (deepest > kMaxMenuDepth) {
+        return std::unexpected("menus nest at most " + std::to_string(kMaxMenuDepth) +
+                               " deep; this would make " + std::to_string(deepest));
+    }
+    return grown;
 }
 
 std::expected<void, std::string> MenuItem::append(Ptr item) {
@@ -166,22 +200,35 @@ std::expected<void, std::string> MenuItem::insert(Ptr item, std::size_t position
     if (auto allowed = check_insertable(item); !allowed) {
         return allowed;
     }
+    auto grown = deepened_by(*item);
+    if (!grown) {
+        return std::unexpected(std::move(grown).error());
+    }
     if (position > items_.size()) {
         return std::unexpected("position " + std::to_string(position) +
                                " is past the end of the menu (" + std::to_string(items_.size()) +
                                " items)");
     }
+    for (const auto& [container, depth] : *grown) {
+        container->depth_ = depth;
+    }
+    item->held_by(*this);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(item));
     changed();
     return {};
 }
 
 bool MenuItem::remove(const MenuItem& item) {
-    const auto removed =
-        std::erase_if(items_, [&](const Ptr& held) { return held.get() == &item; });
-    if (removed == 0) {
+    auto is_item = [&](const Ptr& held) { return held.get() == &item; };
+    auto first = std::ranges::find_if(items_, is_item);
+    if (first == items_.end()) {
         return false;
     }
+    // Alive until the bookkeeping is done, even when this container held the last reference.
+    const Ptr removed = *first;
+    const auto times = std::erase_if(items_, is_item);
+    removed->released_by(*this, times);
+    shallowed_after_removing(*removed);
     changed();
     return true;
 }
@@ -192,46 +239,112 @@ MenuItem::Ptr MenuItem::remove_at(std::size_t position) {
     }
     Ptr removed = std::move(items_[position]);
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+    removed->released_by(*this, 1);
+    shallowed_after_removing(*removed);
     changed();
     return removed;
 }
 
+void MenuItem::shallowed_after_removing(const MenuItem& removed) {
+    // Only an item as deep as the rest of the container allows can have set its depth.
+    if (removed.depth_ + 1 != depth_ || depth_ == 1) {
+        return;
+    }
+    std::vector<MenuItem*> pending{this};
+    while (!pending.empty()) {
+        MenuItem* container = pending.back();
+        pending.pop_back();
+        std::size_t measured = 1;
+        for (const auto& held : container->items_) {
+            measured = std::max(measured, held->depth_ + 1);
+        }
+        if (measured == container->depth_) {
+            continue;
+        }
+        container->depth_ = measured;
+        for (const auto& holder : container->holders_) {
+            pending.push_back(holder.container);
+        }
+    }
+}
+
+void MenuItem::held_by(MenuItem& container) {
+    auto known = std::ranges::find(holders_, &container, &Holder::container);
+    if (known != holders_.end()) {
+        ++known->count;
+    } else {
+        holders_.push_back(Holder{&container, 1});
+    }
+}
+
+void MenuItem::released_by(MenuItem& container, std::size_t times) {
+    auto known = std::ranges::find(holders_, &container, &Holder::container);
+    if (known == holders_.end()) {
+        return;
+    }
+    known->count -= std::min(known->count, times);
+    if (known->count == 0) {
+        holders_.erase(known);
+    }
+}
+
+void MenuItem::changed() {
+    // Each container is stamped once, however many paths lead up to it.
+    const std::uint64_t stamp = next_revision.fetch_add(1);
+    std::vector<MenuItem*> pending{this};
+    while (!pending.empty()) {
+        MenuItem* item = pending.back();
+        pending.pop_back();
+        if (item->revision_ == stamp) {
+            continue;
+        }
+        item->revision_ = stamp;
+        for (const auto& holder : item->holders_) {
+            pending.push_back(holder.container);
+        }
+    }
+}
+
 MenuItem::Ptr MenuItem::find(std::string_view id) const {
-    std::vector<const MenuItem*> seen;
-    auto search = [&](const MenuItem& container, auto& self) -> Ptr {
-        if (std::ranges::find(seen, &container) != seen.end()) {
-            return nullptr;
-        }
-        seen.push_back(&container);
-        for (const auto& item : container.items_) {
-            if (item->id() == id) {
-                return item;
-            }
-            if (auto inner = self(*item, self)) {
-                return inner;
-            }
-        }
-        return nullptr;
+    // Depth first without recursion; a submenu shared by several menus is searched once.
+    struct Level {
+        const MenuItem* container;
+        std::size_t next;
     };
-    return search(*this, search);
+    std::unordered_set<const MenuItem*> searched{this};
+    std::vector<Level> path{{this, 0}};
+    while (!path.empty()) {
+        auto& level = path.back();
+        if (level.next == level.container->items_.size()) {
+            path.pop_back();
+            continue;
+        }
+        const Ptr& item = level.container->items_[level.next++];
+        if (item->id() == id) {
+            return item;
+        }
+        if (item->is_container() && searched.insert(item.get()).second) {
+            path.push_back(Level{item.get(), 0});
+        }
+    }
+    return nullptr;
 }
 
 bool MenuItem::contains(const MenuItem& item) const {
-    // Shared submenus make the tree a graph: visit each one once.
-    std::vector<const MenuItem*> seen;
-    std::vector<const MenuItem*> pending{this};
+    // Up from `item` through the containers that hold it: far fewer than the items below this.
+    std::unordered_set<const MenuItem*> seen;
+    std::vector<const MenuItem*> pending{&item};
     while (!pending.empty()) {
         const MenuItem* current = pending.back();
         pending.pop_back();
-        if (current == &item) {
+        if (current == this) {
             return true;
         }
-        if (std::ranges::find(seen, current) != seen.end()) {
+        if (!seen.insert(current).second) {
             continue;
         }
-        seen.push_back(current);
-        for (const auto& held : current->items_) {
-            pending.push_back(held.get());
+        for (const auto& holder : current->holders_) {
+            pending.push_back(holder.container);
         }
     }
     return false;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -24,21 +25,24 @@ enum class ItemKind { menu, submenu, native, normal, check, icon };
 std::string_view item_kind_name(ItemKind kind);
 std::optional<ItemKind> item_kind_from_name(std::string_view name);
 
-// A system icon by name ("Add", "Folder", ...), or pixels.
+// A system icon by name ("Add", "Folder", ...), or pixels. Pixels are shared, never copied: every
+// item showing one image, and the image resource it came from, hold the same buffer.
 struct NativeIcon {
     std::string name{};
     bool operator==(const NativeIcon&) const = default;
 };
-using Icon = std::variant<NativeIcon, runtime::RgbaImage>;
+using Icon = std::variant<NativeIcon, platform::SharedPixels>;
+
+// How deep menus nest: a menu of plain items is 1 deep, a submenu in it makes 2. Putting an item
+// where a menu would nest deeper is refused, so that showing, searching and releasing a menu never
+// go deeper than this.
+inline constexpr std::size_t kMaxMenuDepth = 64;
 
 // Removes "&" mnemonic marks; "&&" stands for one "&".
 std::string strip_mnemonics(std::string_view label);
 
 // Ids for items made without one; never repeated within a run.
 std::string generate_item_id();
-
-// Bumped by every change to any item; the shown menu is refreshed when it has moved.
-std::uint64_t menu_revision();
 
 struct ItemOptions {
     std::optional<std::string> id{};  // generated when absent
@@ -65,6 +69,7 @@ class MenuItem {
 
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
+    ~MenuItem();
 
     ItemKind kind() const { return kind_; }
     const std::string& id() const { return id_; }
@@ -84,8 +89,15 @@ class MenuItem {
     const std::optional<Icon>& icon() const { return icon_; }
     void set_icon(std::optional<Icon> icon);
 
+    // Moves whenever this item, or anything inside it, changes: a shown menu whose revision has
+    // not moved needs no showing again.
+    std::uint64_t revision() const { return revision_; }
+    // 0 for an item that holds none; for a menu or submenu, 1 more than its deepest item.
+    std::size_t depth() const { return depth_; }
+
     // Menus and submenus only; items of other kinds are refused. An item may not be put into
-    // itself or into one of its own submenus, and a menu is never an item of another.
+    // itself or into one of its own submenus, a menu is never an item of another, and no menu
+    // may nest deeper than kMaxMenuDepth.
     bool is_container() const { return kind_ == ItemKind::menu || kind_ == ItemKind::submenu; }
     const std::vector<Ptr>& items() const { return items_; }
     std::expected<void, std::string> append(Ptr item);
@@ -101,8 +113,24 @@ class MenuItem {
     bool contains(const MenuItem& item) const;
 
   private:
+    // A container holding this item, and how many times it holds it.
+    struct Holder {
+        MenuItem* container;
+        std::size_t count;
+    };
+
     MenuItem(ItemKind kind, ItemOptions options);
     std::expected<void, std::string> check_insertable(const Ptr& item) const;
+    // The new depths of this container and of those holding it once `item` is in it; refused
+    // when `item` would end up inside itself or the menus would nest too deep.
+    std::expected<std::unordered_map<MenuItem*, std::size_t>, std::string> deepened_by(
+        const MenuItem& item);
+    // Measures this container's depth again after a removal, and its holders' while they shrink.
+    void shallowed_after_removing(const MenuItem& removed);
+    void held_by(MenuItem& container);
+    void released_by(MenuItem& container, std::size_t times);
+    // Stamps this item and every container that holds it, however far up, with a new revision.
+    void changed();
 
     ItemKind kind_;
     std::string id_{};
@@ -115,6 +143,10 @@ class MenuItem {
     std::optional<NativeItem> native_{};
     std::optional<AboutMetadata> about_{};
     std::vector<Ptr> items_{};
+    std::uint64_t revision_ = 0;
+    std::size_t depth_ = 0;
+    // Usually one container; a shared item has one entry per container.
+    std::vector<Holder> holders_{};
 };
 
 }  // namespace kelto::host::menu

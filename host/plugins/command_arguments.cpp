@@ -136,6 +136,23 @@ std::expected<bool, std::string> json_to_bool(const boost::json::value& value) {
     return value.get_bool();
 }
 
+Read<PayloadFields> PayloadFields::of(const boost::json::value& value, std::string_view what) {
+    const auto* fields = value.if_object();
+    if (fields == nullptr) {
+        return std::unexpected(invalid_type(value, what));
+    }
+    return PayloadFields(*fields);
+}
+
+const boost::json::value* PayloadFields::find(std::string_view key) const {
+    const boost::json::value* found = fields_.if_contains(key);
+    return found != nullptr && !found->is_null() ? found : nullptr;
+}
+
+std::string PayloadFields::missing(std::string_view key) {
+    return "missing field `" + std::string(key) + "`";
+}
+
 std::expected<const boost::json::value*, std::string> CommandArguments::lookup(
     std::string_view key) const {
     const auto* json = std::get_if<boost::json::value>(&body_);

@@ -9,11 +9,31 @@
 #include <type_traits>
 #include <vector>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include "host/plugins/invocation.hpp"
 
 namespace kelto::host {
+
+// A value read from a payload, or the fault that stopped the read: the result of every reader.
+template <class T>
+using Read = std::expected<T, std::string>;
+
+// The one way a reader or a command passes a fault up: evaluates `expression` (a Read or any
+// std::expected with a text error); on a fault returns it from the enclosing function, otherwise
+// completes `target` (a declaration or an assignable place) with the value.
+//     KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
+//     KELTO_TRY(options.text, fields.optional<std::string>("text"));
+#define KELTO_TRY(target, expression) KELTO_TRY_WITH(KELTO_TRY_NAME(__LINE__), target, expression)
+#define KELTO_TRY_NAME(line) KELTO_TRY_JOIN(kelto_read_, line)
+#define KELTO_TRY_JOIN(a, b) a##b
+#define KELTO_TRY_WITH(read, target, expression)         \
+    auto read = (expression);                            \
+    if (!read) {                                         \
+        return std::unexpected(std::move(read).error()); \
+    }                                                    \
+    target = *std::move(read)
 
 // How a fault names the offending value: "integer `5`", "string \"a\"", "map", ...
 std::string describe_json_value(const boost::json::value& value);
@@ -77,6 +97,65 @@ struct ArgumentType<std::vector<T>> {
     }
 };
 
+// One JSON value as T.
+template <class T>
+Read<T> read_value(const boost::json::value& value) {
+    return ArgumentType<T>::read(value);
+}
+
+// What a converter reads: V for a converter answering Read<V>.
+template <class Convert>
+using ConvertedType = typename std::invoke_result_t<Convert, const boost::json::value&>::value_type;
+
+// Reads the fields of a JSON object inside an argument (payloads of payloads). Missing and null
+// fields are both absent; faults are causes, which the argument's own fault then carries.
+class PayloadFields {
+  public:
+    // Borrows `fields`, which must outlive this object.
+    explicit PayloadFields(const boost::json::object& fields) : fields_(fields) {}
+    // The fields of `value`, or "invalid type: ..., expected <what>".
+    static Read<PayloadFields> of(const boost::json::value& value, std::string_view what);
+
+    // The value under `key`, or nullptr when it is missing or null.
+    const boost::json::value* find(std::string_view key) const;
+
+    template <class Convert>
+    Read<std::optional<ConvertedType<Convert>>> optional_as(std::string_view key,
+                                                            Convert convert) const {
+        const boost::json::value* found = find(key);
+        if (found == nullptr) {
+            return std::nullopt;
+        }
+        auto converted = convert(*found);
+        if (!converted) {
+            return std::unexpected(std::move(converted).error());
+        }
+        return std::optional<ConvertedType<Convert>>(*std::move(converted));
+    }
+    template <class T>
+    Read<std::optional<T>> optional(std::string_view key) const {
+        return optional_as(key, read_value<T>);
+    }
+    // "missing field `<key>`" when absent.
+    template <class Convert>
+    Read<ConvertedType<Convert>> required_as(std::string_view key, Convert convert) const {
+        KELTO_TRY(auto read, optional_as(key, convert));
+        if (!read) {
+            return std::unexpected(missing(key));
+        }
+        return *std::move(read);
+    }
+    template <class T>
+    Read<T> required(std::string_view key) const {
+        return required_as(key, read_value<T>);
+    }
+
+  private:
+    static std::string missing(std::string_view key);
+
+    const boost::json::object& fields_;
+};
+
 // Converters for `required_as`.
 std::expected<std::uint32_t, std::string> json_to_u32(const boost::json::value& value);
 std::expected<std::string, std::string> json_to_string(const boost::json::value& value);
@@ -102,19 +181,23 @@ class CommandArguments {
 
     // An optional argument of type T: missing and null are both absent.
     template <class T>
-    std::expected<std::optional<T>, std::string> optional(std::string_view key) const {
-        auto value = optional(key);
-        if (!value) {
-            return std::unexpected(value.error());
+    Read<std::optional<T>> optional(std::string_view key) const {
+        return optional_as(key, read_value<T>);
+    }
+
+    // Reads an optional argument with `convert`, whose failure text becomes the fault's cause.
+    template <typename Convert>
+    Read<std::optional<ConvertedType<Convert>>> optional_as(std::string_view key,
+                                                            Convert convert) const {
+        KELTO_TRY(const boost::json::value* value, optional(key));
+        if (value == nullptr) {
+            return std::nullopt;
         }
-        if (*value == nullptr) {
-            return std::optional<T>();
-        }
-        auto converted = ArgumentType<T>::read(**value);
+        auto converted = convert(*value);
         if (!converted) {
             return std::unexpected(fault(key, converted.error()));
         }
-        return std::optional<T>(*std::move(converted));
+        return std::optional<ConvertedType<Convert>>(*std::move(converted));
     }
 
     // Reads a required argument with `convert`, whose failure text becomes the fault's cause.

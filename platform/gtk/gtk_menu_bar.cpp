@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/gtk/gtk_menu_actions.hpp"
+#include "platform/gtk/gtk_menu_icons.hpp"
 #include "platform/gtk/gtk_menu_roles.hpp"
-#include "platform/gtk/gtk_pixbuf.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
@@ -107,18 +107,11 @@ GtkWidget* make_image(const MenuIcon& icon) {
                    ? nullptr
                    : gtk_image_new_from_icon_name(named->name.c_str(), GTK_ICON_SIZE_MENU);
     }
-    GdkPixbuf* pixbuf = make_pixbuf(std::get<runtime::RgbaImage>(icon));
-    if (pixbuf == nullptr) {
-        return nullptr;
-    }
     // Menu-sized, whatever size the pixels come in.
     int size = 16;
     gtk_icon_size_lookup(GTK_ICON_SIZE_MENU, &size, nullptr);
-    GdkPixbuf* scaled = gdk_pixbuf_scale_simple(pixbuf, size, size, GDK_INTERP_BILINEAR);
-    g_object_unref(pixbuf);
-    GtkWidget* widget = gtk_image_new_from_pixbuf(scaled);
-    g_object_unref(scaled);
-    return widget;
+    GdkPixbuf* pixbuf = menu_icon_pixbuf(std::get<SharedPixels>(icon), size);
+    return pixbuf == nullptr ? nullptr : gtk_image_new_from_pixbuf(pixbuf);
 }
 
 // A plain item whose label shows its shortcut, with an image in front when there is one.

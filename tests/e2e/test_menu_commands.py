@@ -213,6 +213,65 @@ class MenuCommands(harness.EngineTestCase):
             with open(os.path.join(harness.ARTIFACTS, "menu-commands-rss.json"), "w") as out:
                 json.dump(samples, out)
 
+        with self.subTest("menus nest only so deep; a deep menu is still searched"):
+            # One level per call, as deep as the host lets it go; then a search for an id that
+            # is nowhere, which walks every level.
+            nested = self.step("""
+              const top = await call('plugin:menu|new', {kind: 'Menu'});
+              let parent = [top.ok[0], 'Menu'];
+              let levels = 0;
+              let refusal = null;
+              for (let i = 0; i < 100000 && refusal === null; i++) {
+                const next = await I.invoke('plugin:menu|new', {kind: 'Submenu',
+                                                                options: {text: 'level'}});
+                try {
+                  await I.invoke('plugin:menu|append', {rid: parent[0], kind: parent[1],
+                                                        items: [[next[0], 'Submenu']]});
+                  parent = [next[0], 'Submenu'];
+                  levels++;
+                } catch (error) {
+                  refusal = error;
+                }
+              }
+              const found = await call('plugin:menu|get', {rid: top.ok[0], kind: 'Menu',
+                                                           id: 'nowhere'});
+              return {levels, refusal, found};""", timeout=300)
+            self.assertEqual(nested, {
+                "levels": 63, "found": {"ok": None},
+                "refusal": "menu error: menus nest at most 64 deep; this would make 65"})
+
+        with self.subTest("one image behind a hundred icon items"):
+            before = rss_kib(app.pid)
+            made = self.step("""
+              const side = 512;
+              const rgba = new Array(side * side * 4);
+              for (let i = 0; i < rgba.length; i += 4) {
+                rgba[i] = 200; rgba[i + 1] = 40; rgba[i + 2] = 40; rgba[i + 3] = 255;
+              }
+              const image = await call('plugin:image|new', {rgba, width: side, height: side});
+              const items = [];
+              for (let i = 0; i < 100; i++) {
+                items.push({id: 'picture' + i, text: 'Picture ' + i, icon: image.ok});
+              }
+              const menu = await call('plugin:menu|new', {kind: 'Menu', options: {items: [
+                {text: 'Pictures', items}]}});
+              const installed = await call('plugin:menu|set_as_window_menu', {rid: menu.ok[0]});
+              return {image, menu, installed};""", timeout=120)
+            for answer in made.values():
+                self.assertIn("ok", answer, made)
+            harness.wait_for(lambda: not self.menu_windows(), 10, what="the last menu to close")
+            self.click(left + 30, top + 12)
+            harness.wait_for(self.menu_windows, 10, what="the pictures menu to open")
+            shot = self.display.screenshot("root", "menu-commands-icons.png")
+            red = self.display.run(["convert", shot, "-fill", "black", "+opaque", "rgb(200,40,40)",
+                                    "-fill", "white", "-opaque", "rgb(200,40,40)", "-format",
+                                    "%[fx:mean]", "info:"])
+            self.assertGreater(float(red), 0.0005, "the icons are drawn in the open menu")
+            self.display.run(["xdotool", "key", "Escape"])
+            harness.wait_for(lambda: not self.menu_windows(), 10, what="the menu to close")
+            print(f"\nhost RSS (KiB) before and after a 1 MiB image behind 100 icon items: "
+                  f"{[before, rss_kib(app.pid)]}")
+
         with self.subTest("the remote page is refused every menu command"):
             self.leave(f"location.href = '{self.service.url('/remote.html')}'")
             refusals = self.next_report("remote")["remote"]

@@ -1,5 +1,8 @@
 #include "host/commands/menu/menu_item_maker.hpp"
 
+#include <type_traits>
+#include <variant>
+
 #include "host/commands/image_resource.hpp"
 
 namespace kelto::host::commands {
@@ -16,12 +19,26 @@ ItemOptions options_of(const ItemFields& fields) {
                        .accelerator = fields.accelerator};
 }
 
-// "menu error: " and the model's refusal.
-std::string menu_error(std::string_view text) {
-    return "menu error: " + std::string(text);
+// The item kinds made from one options record by "new".
+MenuItem::Ptr make_plain(ItemKind kind, ItemOptions options) {
+    switch (kind) {
+        case ItemKind::submenu:
+            options.accelerator.reset();
+            return MenuItem::make_submenu(std::move(options));
+        case ItemKind::check:
+            return MenuItem::make_check(std::move(options));
+        case ItemKind::icon:
+            return MenuItem::make_icon(std::move(options));
+        default:
+            return MenuItem::make_normal(std::move(options));
+    }
 }
 
 }  // namespace
+
+std::string menu_error(std::string_view text) {
+    return "menu error: " + std::string(text);
+}
 
 std::expected<MenuItem::Ptr, std::string> MenuItemMaker::find(std::uint32_t rid,
                                                               ItemKind kind) const {
@@ -35,28 +52,26 @@ std::expected<MenuItem::Ptr, std::string> MenuItemMaker::find(std::uint32_t rid,
     return item;
 }
 
-std::expected<runtime::RgbaImage, std::string> MenuItemMaker::image(
+std::expected<platform::SharedPixels, std::string> MenuItemMaker::image(
     const ImageArgument& image) const {
     if (const auto* pixels = std::get_if<runtime::RgbaImage>(&image)) {
-        return *pixels;
+        return std::make_shared<const runtime::RgbaImage>(*pixels);
     }
     const auto rid = std::get<ImageResourceId>(image).rid;
     auto held = resources.get<ImageResource>(rid);
     if (!held) {
         return std::unexpected(invalid_resource_id_message(rid));
     }
-    return *held;
+    // The resource's own pixels: an image behind many items is held once.
+    return held;
 }
 
 std::expected<menu::Icon, std::string> MenuItemMaker::icon(const IconArgument& icon) const {
     if (const auto* native = std::get_if<menu::NativeIcon>(&icon)) {
         return *native;
     }
-    auto pixels = image(std::get<ImageArgument>(icon));
-    if (!pixels) {
-        return std::unexpected(std::move(pixels).error());
-    }
-    return *std::move(pixels);
+    KELTO_TRY(auto pixels, image(std::get<ImageArgument>(icon)));
+    return pixels;
 }
 
 std::expected<std::optional<menu::AboutMetadata>, std::string> MenuItemMaker::about_metadata(
@@ -66,65 +81,38 @@ std::expected<std::optional<menu::AboutMetadata>, std::string> MenuItemMaker::ab
     }
     menu::AboutMetadata about = item.about->info;
     if (item.about->icon) {
-        auto pixels = image(*item.about->icon);
-        if (!pixels) {
-            return std::unexpected(std::move(pixels).error());
-        }
-        about.icon = *std::move(pixels);
+        KELTO_TRY(about.icon, image(*item.about->icon));
     }
     return about;
 }
 
+MenuItem::Ptr MenuItemMaker::registered(MenuItem::Ptr item,
+                                        const std::optional<std::uint32_t>& handler) const {
+    if (handler && on_handler) {
+        on_handler(item, *handler);
+    }
+    return item;
+}
+
 std::expected<MenuItem::Ptr, std::string> MenuItemMaker::make(const ItemPayload& payload) const {
-    auto registered = [this](MenuItem::Ptr item, const std::optional<std::uint32_t>& handler) {
-        if (handler && on_handler) {
-            on_handler(item, *handler);
-        }
-        return item;
-    };
     return std::visit(
         [&](const auto& shape) -> std::expected<MenuItem::Ptr, std::string> {
             using Shape = std::decay_t<decltype(shape)>;
             if constexpr (std::is_same_v<Shape, ItemReference>) {
                 return find(shape.rid, shape.kind);
             } else if constexpr (std::is_same_v<Shape, NativePayload>) {
-                auto about = about_metadata(shape.item);
-                if (!about) {
-                    return std::unexpected(std::move(about).error());
-                }
+                KELTO_TRY(auto about, about_metadata(shape.item));
                 return MenuItem::make_native(shape.item.item, app_name, shape.text,
-                                             *std::move(about));
+                                             std::move(about));
             } else if constexpr (std::is_same_v<Shape, CheckPayload>) {
                 auto options = options_of(shape.fields);
                 options.checked = shape.checked;
                 return registered(MenuItem::make_check(std::move(options)), shape.fields.handler);
             } else if constexpr (std::is_same_v<Shape, SubmenuPayload>) {
-                ItemOptions options{.id = shape.id, .text = shape.text, .enabled = shape.enabled};
-                if (shape.icon) {
-                    auto shown = icon(*shape.icon);
-                    if (!shown) {
-                        return std::unexpected(std::move(shown).error());
-                    }
-                    options.icon = *std::move(shown);
-                }
-                auto items = make_all(shape.items);
-                if (!items) {
-                    return std::unexpected(std::move(items).error());
-                }
-                auto submenu = MenuItem::make_submenu(std::move(options));
-                for (auto& item : *items) {
-                    if (auto added = submenu->append(std::move(item)); !added) {
-                        return std::unexpected(menu_error(added.error()));
-                    }
-                }
-                return submenu;
+                return make_submenu(shape);
             } else if constexpr (std::is_same_v<Shape, IconPayload>) {
-                auto shown = icon(shape.icon);
-                if (!shown) {
-                    return std::unexpected(std::move(shown).error());
-                }
                 auto options = options_of(shape.fields);
-                options.icon = *std::move(shown);
+                KELTO_TRY(options.icon, icon(shape.icon));
                 return registered(MenuItem::make_icon(std::move(options)), shape.fields.handler);
             } else {
                 return registered(MenuItem::make_normal(options_of(shape.fields)),
@@ -134,18 +122,43 @@ std::expected<MenuItem::Ptr, std::string> MenuItemMaker::make(const ItemPayload&
         payload.value);
 }
 
+std::expected<MenuItem::Ptr, std::string> MenuItemMaker::make_submenu(
+    const SubmenuPayload& payload) const {
+    ItemOptions options{.id = payload.id, .text = payload.text, .enabled = payload.enabled};
+    if (payload.icon) {
+        KELTO_TRY(options.icon, icon(*payload.icon));
+    }
+    // Its items are made first, and so take their generated ids first.
+    KELTO_TRY(auto items, make_all(payload.items));
+    auto submenu = MenuItem::make_submenu(std::move(options));
+    for (auto& item : items) {
+        if (auto added = submenu->append(std::move(item)); !added) {
+            return std::unexpected(menu_error(added.error()));
+        }
+    }
+    return submenu;
+}
+
 std::expected<std::vector<MenuItem::Ptr>, std::string> MenuItemMaker::make_all(
     const std::vector<ItemPayload>& payloads) const {
     std::vector<MenuItem::Ptr> items;
     items.reserve(payloads.size());
     for (const auto& payload : payloads) {
-        auto item = make(payload);
-        if (!item) {
-            return std::unexpected(std::move(item).error());
-        }
-        items.push_back(*std::move(item));
+        KELTO_TRY(auto item, make(payload));
+        items.push_back(std::move(item));
     }
     return items;
+}
+
+std::expected<void, std::string> MenuItemMaker::fill(
+    MenuItem& container, const std::vector<ItemPayload>& payloads) const {
+    KELTO_TRY(auto items, make_all(payloads));
+    for (auto& item : items) {
+        if (auto added = container.append(std::move(item)); !added) {
+            return std::unexpected(menu_error(added.error()));
+        }
+    }
+    return {};
 }
 
 std::expected<MenuItem::Ptr, std::string> MenuItemMaker::make_new(
@@ -156,56 +169,27 @@ std::expected<MenuItem::Ptr, std::string> MenuItemMaker::make_new(
                      .checked = options.checked.value_or(false),
                      .accelerator = options.accelerator};
     if (options.icon && (kind == ItemKind::icon || kind == ItemKind::submenu)) {
-        auto shown = icon(*options.icon);
-        if (!shown) {
-            return std::unexpected(std::move(shown).error());
-        }
-        made.icon = *std::move(shown);
+        KELTO_TRY(made.icon, icon(*options.icon));
     }
     MenuItem::Ptr item;
-    switch (kind) {
-        case ItemKind::menu:
-            item = MenuItem::make_menu(options.id);
-            break;
-        case ItemKind::submenu:
-            made.accelerator.reset();
-            item = MenuItem::make_submenu(std::move(made));
-            break;
-        case ItemKind::normal:
-            item = MenuItem::make_normal(std::move(made));
-            break;
-        case ItemKind::check:
-            item = MenuItem::make_check(std::move(made));
-            break;
-        case ItemKind::icon:
-            item = MenuItem::make_icon(std::move(made));
-            break;
-        case ItemKind::native: {
-            if (!options.item) {
-                return std::unexpected(menu_error("a native item needs its \"item\""));
-            }
-            auto about = about_metadata(*options.item);
-            if (!about) {
-                return std::unexpected(std::move(about).error());
-            }
-            item = MenuItem::make_native(options.item->item, app_name, options.text,
-                                         *std::move(about));
-            break;
+    if (kind == ItemKind::menu) {
+        item = MenuItem::make_menu(options.id);
+    } else if (kind == ItemKind::native) {
+        if (!options.item) {
+            return std::unexpected(menu_error("a native item needs its \"item\""));
         }
+        KELTO_TRY(auto about, about_metadata(*options.item));
+        item = MenuItem::make_native(options.item->item, app_name, options.text, std::move(about));
+    } else {
+        item = make_plain(kind, std::move(made));
     }
     if (item->is_container()) {
-        auto items = make_all(options.items);
-        if (!items) {
-            return std::unexpected(std::move(items).error());
-        }
-        for (auto& child : *items) {
-            if (auto added = item->append(std::move(child)); !added) {
-                return std::unexpected(menu_error(added.error()));
-            }
+        if (auto filled = fill(*item, options.items); !filled) {
+            return std::unexpected(std::move(filled).error());
         }
     }
-    if (handler && on_handler && kind != ItemKind::menu && kind != ItemKind::native) {
-        on_handler(item, *handler);
+    if (kind != ItemKind::menu && kind != ItemKind::native) {
+        registered(item, handler);
     }
     return item;
 }

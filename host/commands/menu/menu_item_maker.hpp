@@ -15,6 +15,9 @@ namespace kelto::host::commands {
 
 inline constexpr std::string_view kUnexpectedKindMessage = "unexpected menu item kind";
 
+// "menu error: " and the model's refusal.
+std::string menu_error(std::string_view text);
+
 struct MenuItemMaker {
     const ResourceTable& resources;
     // Ends the labels of Hide, Quit and About.
@@ -26,10 +29,18 @@ struct MenuItemMaker {
     std::expected<menu::MenuItem::Ptr, std::string> find(std::uint32_t rid,
                                                          menu::ItemKind kind) const;
     std::expected<menu::Icon, std::string> icon(const IconArgument& icon) const;
-    std::expected<runtime::RgbaImage, std::string> image(const ImageArgument& image) const;
+    std::expected<platform::SharedPixels, std::string> image(const ImageArgument& image) const;
     std::expected<std::optional<menu::AboutMetadata>, std::string> about_metadata(
         const NativeItemArgument& item) const;
     std::expected<menu::MenuItem::Ptr, std::string> make(const ItemPayload& payload) const;
+    std::expected<menu::MenuItem::Ptr, std::string> make_submenu(
+        const SubmenuPayload& payload) const;
+    // Makes `payloads` and appends them to `container`.
+    std::expected<void, std::string> fill(menu::MenuItem& container,
+                                          const std::vector<ItemPayload>& payloads) const;
+    // Registers the click channel of an item made with a handler.
+    menu::MenuItem::Ptr registered(menu::MenuItem::Ptr item,
+                                   const std::optional<std::uint32_t>& handler) const;
     // Makes every payload first, so that a failure leaves the container unchanged.
     std::expected<std::vector<menu::MenuItem::Ptr>, std::string> make_all(
         const std::vector<ItemPayload>& payloads) const;

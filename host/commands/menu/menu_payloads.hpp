@@ -1,6 +1,6 @@
 #pragma once
 // The JSON shapes the menu commands take, read into values before anything is looked up or made.
-// Read errors are argument faults' causes.
+// Read faults are the causes of argument faults.
 #include <cstdint>
 #include <expected>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <boost/json/value.hpp>
 
 #include "host/menu/menu_item.hpp"
+#include "host/plugins/command_arguments.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::host::commands {
@@ -95,15 +96,14 @@ struct NewItemOptions {
     std::vector<ItemPayload> items{};
 };
 
-std::expected<ImageArgument, std::string> read_image(const boost::json::value& value);
-std::expected<IconArgument, std::string> read_icon(const boost::json::value& value);
-std::expected<menu::ItemKind, std::string> read_item_kind(const boost::json::value& value);
-std::expected<ItemReference, std::string> read_item_reference(const boost::json::value& value);
-std::expected<NativeItemArgument, std::string> read_native_item(const boost::json::value& value);
-std::expected<menu::Accelerator, std::string> read_accelerator(const boost::json::value& value);
-std::expected<ItemPayload, std::string> read_item_payload(const boost::json::value& value);
-std::expected<std::vector<ItemPayload>, std::string> read_item_payloads(
-    const boost::json::value& value);
-std::expected<NewItemOptions, std::string> read_new_item_options(const boost::json::value& value);
+Read<ImageArgument> read_image(const boost::json::value& value);
+Read<IconArgument> read_icon(const boost::json::value& value);
+Read<menu::ItemKind> read_item_kind(const boost::json::value& value);
+Read<ItemReference> read_item_reference(const boost::json::value& value);
+Read<NativeItemArgument> read_native_item(const boost::json::value& value);
+Read<menu::Accelerator> read_accelerator(const boost::json::value& value);
+Read<ItemPayload> read_item_payload(const boost::json::value& value);
+Read<std::vector<ItemPayload>> read_item_payloads(const boost::json::value& value);
+Read<NewItemOptions> read_new_item_options(const boost::json::value& value);
 
 }  // namespace kelto::host::commands

@@ -107,6 +107,55 @@ TEST(ApplicationMenu, RefreshShowsChangesOnceAndRemovedItemsRaiseNothing) {
     EXPECT_TRUE(h.to_plugins.empty());
 }
 
+TEST(ApplicationMenu, RefreshBuildsTheBarAgainOnlyWhenAMenuItShowsChanged) {
+    Harness h;
+    auto shown = MenuItem::make_normal(ItemOptions{.text = "Shown"});
+    auto submenu = MenuItem::make_submenu(ItemOptions{.text = "Sub"});
+    ASSERT_TRUE(submenu->append(shown));
+    auto root = MenuItem::make_menu();
+    ASSERT_TRUE(root->append(submenu));
+    h.menu.set_menu(root);
+    const int installs = h.platform.menu_installs;
+
+    // A page building a menu of its own, item by item, leaves the installed bar alone.
+    auto elsewhere = MenuItem::make_menu();
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(elsewhere->append(MenuItem::make_normal(ItemOptions{.text = "x"})));
+        h.menu.refresh();
+    }
+    EXPECT_EQ(h.platform.menu_installs, installs);
+
+    shown->set_text("Changed");
+    h.menu.refresh();
+    h.menu.refresh();
+    EXPECT_EQ(h.platform.menu_installs, installs + 1);
+    EXPECT_EQ(h.platform.menu[0].children[0].label, "Changed");
+}
+
+TEST(ApplicationMenu, IconItemsShareTheirImagesPixelsWithTheShownMenu) {
+    Harness h;
+    const platform::SharedPixels image = std::make_shared<const runtime::RgbaImage>(
+        runtime::RgbaImage::make(256, 256, std::vector<std::uint8_t>(256 * 256 * 4, 7)).value());
+    auto root = MenuItem::make_menu();
+    auto submenu = MenuItem::make_submenu(ItemOptions{.text = "Icons", .icon = Icon{image}});
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_TRUE(submenu->append(MenuItem::make_icon(ItemOptions{.text = "i", .icon = image})));
+    }
+    ASSERT_TRUE(root->append(submenu));
+    h.menu.set_menu(root);
+    submenu->set_text("Refreshed");
+    h.menu.refresh();
+
+    ASSERT_EQ(h.platform.menu.size(), 1u);
+    const auto& entries = h.platform.menu[0].children;
+    ASSERT_EQ(entries.size(), 100u);
+    EXPECT_EQ(std::get<platform::SharedPixels>(*h.platform.menu[0].icon), image);
+    for (const auto& entry : entries) {
+        ASSERT_TRUE(entry.icon);
+        EXPECT_EQ(std::get<platform::SharedPixels>(*entry.icon), image);
+    }
+}
+
 TEST(ApplicationMenu, TheApplicationInstallsTheDefaultMenuAndQuitEndsTheLoop) {
     test::FakePlatform platform;
     auto context = app::build_context(app::app_constants(), app::make_embedded_assets());

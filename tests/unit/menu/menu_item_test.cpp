@@ -109,23 +109,97 @@ TEST(MenuItems, DeeplySharedSubmenusAreSearchedOnce) {
     EXPECT_FALSE(bottom->append(top));
 }
 
-TEST(MenuItems, EveryChangeMovesTheRevision) {
+TEST(MenuItems, EveryChangeMovesTheRevisionOfTheMenusHoldingIt) {
     auto item = MenuItem::make_icon(ItemOptions{.text = "Icon", .icon = NativeIcon{"Add"}});
+    auto submenu = MenuItem::make_submenu(ItemOptions{.text = "Sub"});
     auto menu = MenuItem::make_menu();
+    auto other = MenuItem::make_menu();
+    ASSERT_TRUE(submenu->append(item));
+    ASSERT_TRUE(menu->append(submenu));
     const std::vector<std::function<void()>> changes{
         [&] { item->set_text("t"); },
         [&] { item->set_enabled(false); },
         [&] { item->set_checked(true); },
         [&] { item->set_accelerator(Accelerator{.control = true, .key = "K"}); },
         [&] { item->set_icon(std::nullopt); },
-        [&] { (void)menu->append(item); },
-        [&] { (void)menu->remove_at(0); },
+        [&] { (void)submenu->remove_at(0); },
+        [&] { (void)submenu->append(item); },
+        [&] { (void)submenu->remove(*item); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
-        const auto before = menu_revision();
+        const auto before = menu->revision();
+        const auto unrelated = other->revision();
         changes[i]();
-        EXPECT_NE(menu_revision(), before) << "change " << i;
+        EXPECT_NE(menu->revision(), before) << "change " << i;
+        EXPECT_EQ(other->revision(), unrelated) << "change " << i;
     }
+    // A menu that once held the item no longer follows it.
+    const auto after = menu->revision();
+    item->set_text("u");
+    EXPECT_EQ(menu->revision(), after);
+}
+
+TEST(MenuItems, NestingIsRefusedPastTheDepthLimitSoDeepMenusStaySafe) {
+    // Built from the top (each new submenu into the deepest) and from the bottom (the chain so
+    // far into a new submenu), as a page can do with one call per level.
+    auto top = MenuItem::make_menu();
+    auto deepest = top;
+    std::size_t refused = 0;
+    std::string refusal;
+    for (int level = 0; level < 100000; ++level) {
+        auto next = MenuItem::make_submenu(ItemOptions{.text = "level"});
+        if (auto added = deepest->append(next); added) {
+            deepest = next;
+        } else {
+            ++refused;
+            refusal = added.error();
+        }
+    }
+    EXPECT_EQ(top->depth(), kMaxMenuDepth);
+    EXPECT_EQ(refused, 100000 - (kMaxMenuDepth - 1));
+    EXPECT_EQ(refusal, "menus nest at most 64 deep; this would make 65");
+    EXPECT_EQ(top->find("absent"), nullptr);
+
+    auto bottom = MenuItem::make_submenu(ItemOptions{.text = "bottom"});
+    refused = 0;
+    for (int level = 0; level < 100000; ++level) {
+        auto next = MenuItem::make_submenu(ItemOptions{.text = "level"});
+        if (next->append(bottom)) {
+            bottom = next;
+        } else {
+            ++refused;
+        }
+    }
+    EXPECT_EQ(bottom->depth(), kMaxMenuDepth);
+    EXPECT_EQ(refused, 100000 - (kMaxMenuDepth - 1));
+    EXPECT_EQ(bottom->find("absent"), nullptr);
+}
+
+TEST(MenuItems, DepthCountsEveryMenuASharedSubmenuSitsInAndShrinksOnRemoval) {
+    // `shared` sits in a shallow menu and at the bottom of a chain as deep as allowed.
+    auto shared = MenuItem::make_submenu(ItemOptions{.text = "shared"});
+    auto shallow = MenuItem::make_menu();
+    ASSERT_TRUE(shallow->append(shared));
+    auto chain = shared;
+    for (std::size_t depth = 1; depth < kMaxMenuDepth; ++depth) {
+        auto next = MenuItem::make_submenu(ItemOptions{.text = "link"});
+        ASSERT_TRUE(next->append(chain));
+        chain = next;
+    }
+    EXPECT_EQ(chain->depth(), kMaxMenuDepth);
+    auto inner = MenuItem::make_submenu(ItemOptions{.text = "inner"});
+    EXPECT_FALSE(shared->append(inner));
+    EXPECT_TRUE(shared->append(normal("leaf")));
+    EXPECT_EQ(shallow->depth(), 2u);
+
+    // Once the chain lets go of its deepest link, there is room again.
+    auto second = chain->items().front();
+    ASSERT_TRUE(chain->remove(*second));
+    EXPECT_EQ(chain->depth(), 1u);
+    ASSERT_TRUE(second->remove_at(0));
+    EXPECT_EQ(second->depth(), 1u);
+    EXPECT_TRUE(shared->append(inner));
+    EXPECT_EQ(shallow->depth(), 3u);
 }
 
 TEST(MenuItems, KindNamesRoundTrip) {

@@ -43,10 +43,9 @@ class DirectoryOverlay : public ::testing::Test {
     }
 
     fs::path root_;
-    std::shared_ptr<InMemoryAssetSource> embedded_ =
-        std::make_shared<InMemoryAssetSource>(std::initializer_list<
-            std::pair<const std::string, std::string>>{{"/index.html", "embedded root"},
-                                                       {"/page.html", "embedded page"}});
+    std::shared_ptr<InMemoryAssetSource> embedded_ = std::make_shared<InMemoryAssetSource>(
+        std::initializer_list<std::pair<const std::string, std::string>>{
+            {"/index.html", "embedded root"}, {"/page.html", "embedded page"}});
 };
 
 TEST_F(DirectoryOverlay, FilesInsideTheFolderComeFirst) {
@@ -59,16 +58,16 @@ TEST_F(DirectoryOverlay, FilesInsideTheFolderComeFirst) {
 // Whatever the file system says, the answer is "not here": the embedded table is asked instead.
 TEST_F(DirectoryOverlay, AnyFileSystemErrorMeansNotFound) {
     const std::string cases[] = {
-        "/" + std::string(300, 'n'),        // File name too long
-        "/" + std::string(1 << 20, 'm'),    // far longer than any path
+        "/" + std::string(300, 'n'),      // File name too long
+        "/" + std::string(1 << 20, 'm'),  // far longer than any path
         "/" + std::string(100, 'd') + "/" + std::string(300, 'e'),
-        "/loop",                            // Too many levels of symbolic links
-        "/folder",                          // not a regular file
-        "/outer-link",                      // leaves the folder
+        "/loop",        // Too many levels of symbolic links
+        "/folder",      // not a regular file
+        "/outer-link",  // leaves the folder
         "/../" + root_.filename().string() + "/page.html",
         "/round-trip",
         "/missing",
-        "page.html",                        // not a key
+        "page.html",  // not a key
     };
     for (const auto& key : cases) {
         SCOPED_TRACE(key.substr(0, 60));

@@ -112,8 +112,9 @@ TEST(WindowLabel, OnlyLettersDigitsAndFourMarks) {
                              "\xD9\xA3", "\xE2\x85\xAB"}) {
         EXPECT_TRUE(is_valid_window_label(good)) << good;
     }
-    for (const char* bad :
-         {"main window", "main.", "a\nb", "x*", "a\xC3", "\xF0\x9F\x98\x80", "a\xC2\xA0" "b"}) {
+    for (const char* bad : {"main window", "main.", "a\nb", "x*", "a\xC3", "\xF0\x9F\x98\x80",
+                            "a\xC2\xA0"
+                            "b"}) {
         EXPECT_FALSE(is_valid_window_label(bad)) << bad;
     }
 }
