@@ -248,7 +248,9 @@ struct WebViewSpec {
 class SchemeRequest {
   public:
     // Any thread: a request released off the main thread has its engine objects released on the
-    // main thread (or deliberately leaked once the main loop has ended).
+    // main thread (or deliberately leaked once the main loop has ended). A request released
+    // without an answer is finished with a load error, so the engine lets go of it and its body
+    // at once; the page's fetch rejects and no answer reaches it.
     virtual ~SchemeRequest() = default;
 
     // Any thread; the full request URL, valid while this request lives. Not copied.
@@ -258,9 +260,13 @@ class SchemeRequest {
     virtual runtime::HttpHeaders headers() const = 0;
     // The first value of the header of that name (case-insensitive), if present.
     virtual std::optional<std::string> header(std::string_view name) const = 0;
-    // Reads the body once, straight into the result (no intermediate buffer). A body of more than
-    // `limit` bytes is not read: the error says so. A second call gives an empty body.
-    virtual std::expected<std::vector<std::uint8_t>, std::string> read_body(std::size_t limit) = 0;
+
+    using BodyRead = std::expected<std::vector<std::uint8_t>, std::string>;
+    // Reads the body once, in pieces between other main-loop work, straight into the result;
+    // `done` is called once on the main thread, possibly before this returns. A body of more
+    // than `limit` bytes is not read past the limit: the error says so. A second read gives an
+    // empty body.
+    virtual void read_body(std::size_t limit, std::function<void(BodyRead)> done) = 0;
 
     // Main thread only; at most once. The body is handed to the engine without copying. An answer
     // to a request that the web view has cancelled, or whose web view is gone, is dropped

@@ -34,6 +34,11 @@ class StoreFamilies final : public acl::CommandFamilies {
     const ApplicationCommands* application_;
 };
 
+// A page can send wrong keys as fast as it likes; past the first lines, standard error gets a
+// count per interval.
+constexpr std::size_t kDroppedLinesInFull = 5;
+constexpr std::chrono::seconds kDroppedLinesInterval{10};
+
 void write_to_stderr(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
@@ -48,16 +53,16 @@ BridgeDispatcher::BridgeDispatcher(std::string invoke_key, acl::OriginClassifier
       access_(access),
       plugins_(plugins),
       application_(application),
-      diagnostics_(diagnostics ? std::move(diagnostics) : LineSink(write_to_stderr)) {}
+      dropped_lines_(kDroppedLinesInFull, kDroppedLinesInterval,
+                     diagnostics ? std::move(diagnostics) : LineSink(write_to_stderr)) {}
 
-bool BridgeDispatcher::dispatch(InvocationRequest request, const Caller& caller,
-                                std::shared_ptr<Responder> responder) {
+Verdict BridgeDispatcher::judge(const InvocationRequest& request, const Caller& caller) {
     acl::Origin origin = classifier_.classify(request.origin);
     if (!invoke_key_matches(invoke_key_, request.invoke_key)) {
         // Neither key goes into the line, nor the page's command text, which could hold
         // anything, line breaks included.
-        diagnostics_("the invoke key of a bridge call did not match; the call was dropped");
-        return false;
+        dropped_lines_.write("the invoke key of a bridge call did not match; the call was dropped");
+        return verdict::Dropped{};
     }
     if (observer_) {
         observer_(request.command);
@@ -72,24 +77,27 @@ bool BridgeDispatcher::dispatch(InvocationRequest request, const Caller& caller,
                                    origin);
     }
     if (!grants) {
-        responder->reject(boost::json::value(grants.error().message));
-        return true;
+        return verdict::Refused{boost::json::value(grants.error().message)};
     }
     const StoreFamilies families(plugins_, application_);
     auto route = acl::route_call(request.command, std::move(*grants), families);
     if (!route) {
-        responder->reject(boost::json::value(route.error().message));
-        return true;
+        return verdict::Refused{boost::json::value(route.error().message)};
     }
+    return verdict::Admitted{.route = std::move(*route), .origin = std::move(origin)};
+}
+
+void BridgeDispatcher::run(verdict::Admitted admitted, InvocationRequest request,
+                           const Caller& caller, std::shared_ptr<Responder> responder) {
     Invocation call{.command = {},
                     .body = std::move(request.body),
                     .headers = std::move(request.headers),
                     .window_label = caller.window_label,
                     .webview_label = caller.webview_label,
-                    .origin = std::move(origin),
+                    .origin = std::move(admitted.origin),
                     .responder = std::move(responder)};
-    if (const auto* plugin = std::get_if<acl::PluginTarget>(&route->target)) {
-        call.command = plugin->command;
+    if (auto* plugin = std::get_if<acl::PluginTarget>(&admitted.route.target)) {
+        call.command = std::move(plugin->command);
         auto responder_copy = call.responder;
         const bool found = plugins_.with_family(
             plugin->family, [&](CommandFamily& family) { family.invoke(std::move(call)); });
@@ -97,10 +105,24 @@ bool BridgeDispatcher::dispatch(InvocationRequest request, const Caller& caller,
             // Gone since judging: answered as if it had never been there.
             responder_copy->reject(boost::json::value("plugin " + plugin->family + " not found"));
         }
+        return;
+    }
+    call.command = std::move(std::get<acl::ApplicationTarget>(admitted.route.target).command);
+    application_->invoke(std::move(call));
+}
+
+bool BridgeDispatcher::dispatch(InvocationRequest request, const Caller& caller,
+                                std::shared_ptr<Responder> responder) {
+    auto judged = judge(request, caller);
+    if (std::holds_alternative<verdict::Dropped>(judged)) {
+        return false;
+    }
+    if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
+        responder->reject(std::move(refused->error));
         return true;
     }
-    call.command = std::get<acl::ApplicationTarget>(route->target).command;
-    application_->invoke(std::move(call));
+    run(std::move(std::get<verdict::Admitted>(judged)), std::move(request), caller,
+        std::move(responder));
     return true;
 }
 

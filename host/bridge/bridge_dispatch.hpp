@@ -6,10 +6,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "host/acl/access_types.hpp"
+#include "host/acl/judge_call.hpp"
 #include "host/acl/origin.hpp"
 #include "host/bridge/invocation_request.hpp"
+#include "host/bridge/repeated_line_limiter.hpp"
 #include "host/plugins/application_commands.hpp"
 #include "host/plugins/invocation.hpp"
 #include "host/plugins/plugin_store.hpp"
@@ -21,6 +24,22 @@ struct Caller {
     std::string webview_label;
 };
 
+// What judging decided from the call's origin, key and command alone, before its body is read.
+namespace verdict {
+// The key did not match: nothing is answered.
+struct Dropped {};
+// The error callback gets the value; the command never runs.
+struct Refused {
+    boost::json::value error;
+};
+// The call may run, at the route judging found.
+struct Admitted {
+    acl::Route route;
+    acl::Origin origin;
+};
+}  // namespace verdict
+using Verdict = std::variant<verdict::Dropped, verdict::Refused, verdict::Admitted>;
+
 class BridgeDispatcher {
   public:
     using LineSink = std::function<void(std::string_view line)>;
@@ -31,8 +50,16 @@ class BridgeDispatcher {
                      const acl::ResolvedAccessList& access, PluginStore& plugins,
                      ApplicationCommands* application, LineSink diagnostics = {});
 
-    // Answers through `responder` exactly once, unless the invoke key does not match: then the
-    // call is dropped, nothing is answered and one line is written. False for a dropped call.
+    // Judges a call from its origin, invoke key and command; the body and headers are not
+    // read. A dropped call writes one line (after the first few, a count per interval).
+    Verdict judge(const InvocationRequest& request, const Caller& caller);
+
+    // Runs an admitted call with its body; answers through `responder` exactly once.
+    void run(verdict::Admitted admitted, InvocationRequest request, const Caller& caller,
+             std::shared_ptr<Responder> responder);
+
+    // Judges and runs: answers through `responder` exactly once, unless the invoke key does not
+    // match: then the call is dropped and nothing is answered. False for a dropped call.
     bool dispatch(InvocationRequest request, const Caller& caller,
                   std::shared_ptr<Responder> responder);
 
@@ -49,7 +76,7 @@ class BridgeDispatcher {
     std::mutex access_mutex_;
     PluginStore& plugins_;
     ApplicationCommands* application_;
-    LineSink diagnostics_;
+    RepeatedLineLimiter dropped_lines_;
     LineSink observer_;
 };
 

@@ -7,6 +7,7 @@
 #include "host/bridge/scheme_request_parser.hpp"
 #include "host/bridge/scheme_responses.hpp"
 #include "runtime/main_thread.hpp"
+#include "runtime/task_pool.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -22,10 +23,9 @@ std::string_view path_of(std::string_view url) {
     return url.substr(0, url.find_first_of("?#"));
 }
 
-// No cap of our own: the protocol carries bodies of any size, and the engine has already
-// received the whole body into memory before the handler runs, so reading it costs at most one
-// more copy of what the page has sent.
-constexpr std::size_t kUnlimitedBody = SIZE_MAX;
+// JSON bodies up to this size are parsed on the main thread, which takes well under a
+// millisecond; larger ones on a worker, which costs a thread hop each way.
+constexpr std::size_t kLargestBodyParsedInPlace = 128 * 1024;
 
 // The engine is answered on the main thread only; an answer made there goes out at once.
 void run_on_main_thread(TaskPoster& main_thread, std::function<void()> task) {
@@ -34,6 +34,33 @@ void run_on_main_thread(TaskPoster& main_thread, std::function<void()> task) {
     } else {
         main_thread.post(std::move(task));
     }
+}
+
+// A call that passed judging, waiting for its body.
+struct AdmittedCall {
+    verdict::Admitted admitted;
+    InvocationRequest request;
+    Caller caller;
+};
+
+// Main thread: the call runs with its body, or the request is answered with the body's fault.
+void run_with_body(std::expected<InvokeBody, std::string> body,
+                   const std::shared_ptr<platform::SchemeRequest>& request, AdmittedCall& call,
+                   BridgeDispatcher& dispatcher, TaskPoster main_thread) {
+    if (!body) {
+        request->respond(request_fault_response(body.error()));
+        return;
+    }
+    call.request.body = std::move(*body);
+    auto responder =
+        std::make_shared<Responder>([request, main_thread](InvocationOutcome outcome) mutable {
+            auto response =
+                std::make_shared<runtime::HttpResponse>(outcome_response(std::move(outcome)));
+            run_on_main_thread(main_thread,
+                               [request, response] { request->respond(std::move(*response)); });
+        });
+    dispatcher.run(std::move(call.admitted), std::move(call.request), call.caller,
+                   std::move(responder));
 }
 
 }  // namespace
@@ -55,22 +82,48 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
         return;
     }
     // The headers are copied once: the call carries them to its command, which may run on a
-    // worker thread, where the engine's request must not be touched. The body is read only
-    // once every header has passed, straight into the call's buffer.
-    auto parsed = parse_scheme_request(path_of(request->url()), request->headers(),
-                                       [&] { return request->read_body(kUnlimitedBody); });
-    if (!parsed) {
-        request->respond(request_fault_response(parsed.error()));
+    // worker thread, where the engine's request must not be touched.
+    auto head = parse_scheme_head(path_of(request->url()), request->headers());
+    if (!head) {
+        request->respond(request_fault_response(head.error()));
         return;
     }
-    auto responder =
-        std::make_shared<Responder>([request, main_thread](InvocationOutcome outcome) mutable {
-            auto response =
-                std::make_shared<runtime::HttpResponse>(outcome_response(std::move(outcome)));
-            run_on_main_thread(main_thread,
-                               [request, response] { request->respond(std::move(*response)); });
+    // Judged before the body is read: a dropped call releases the request unanswered, which
+    // ends the engine's load with an error, and a refused one is answered at once.
+    auto judged = dispatcher.judge(head->request, *caller);
+    if (std::holds_alternative<verdict::Dropped>(judged)) {
+        return;
+    }
+    if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
+        request->respond(outcome_response(outcome::Failure{std::move(refused->error)}));
+        return;
+    }
+    auto call = std::make_shared<AdmittedCall>(
+        AdmittedCall{.admitted = std::move(std::get<verdict::Admitted>(judged)),
+                     .request = std::move(head->request),
+                     .caller = *caller});
+    const BodyType body_type = head->body_type;
+    request->read_body(kBridgeBodyLimit, [request, call, body_type, &dispatcher,
+                                          main_thread](platform::SchemeRequest::BodyRead body) {
+        if (!body) {
+            request->respond(request_fault_response(body.error()));
+            return;
+        }
+        if (body_type != BodyType::json || body->size() <= kLargestBodyParsedInPlace) {
+            run_with_body(decode_scheme_body(body_type, std::move(*body)), request, *call,
+                          dispatcher, main_thread);
+            return;
+        }
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(*body));
+        runtime::spawn_task([request, call, bytes, &dispatcher, main_thread]() mutable {
+            auto decoded = std::make_shared<std::expected<InvokeBody, std::string>>(
+                decode_scheme_body(BodyType::json, std::move(*bytes)));
+            bytes.reset();
+            main_thread.post([request, call, decoded, &dispatcher, main_thread] {
+                run_with_body(std::move(*decoded), request, *call, dispatcher, main_thread);
+            });
         });
-    dispatcher.dispatch(std::move(*parsed), *caller, std::move(responder));
+    });
 }
 
 void handle_posted_message(std::string_view text, const std::string& frame_url,
@@ -79,15 +132,19 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     if (!caller) {
         return;
     }
-    auto parsed = parse_post_message(text, frame_url);
-    if (!parsed) {
-        if (parsed.error().console_text) {
-            run_script(caller->webview_label, console_error_script(*parsed.error().console_text));
+    const auto console_error = [&](const PostMessageFault& fault) {
+        if (fault.console_text) {
+            run_script(caller->webview_label, console_error_script(*fault.console_text));
         }
+    };
+    // The small members first; the options and the payload are read only for a call that runs.
+    auto head = read_post_message_head(text, frame_url);
+    if (!head) {
+        console_error(head.error());
         return;
     }
-    const auto callback = parsed->callback;
-    const auto error = parsed->error;
+    const auto callback = head->request.callback;
+    const auto error = head->request.error;
     auto responder =
         std::make_shared<Responder>([label = caller->webview_label, callback, error, run_script,
                                      main_thread](InvocationOutcome outcome) mutable {
@@ -98,7 +155,21 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
                 run_script(label, std::move(*script));
             });
         });
-    dispatcher.dispatch(std::move(*parsed), *caller, std::move(responder));
+    auto judged = dispatcher.judge(head->request, *caller);
+    if (std::holds_alternative<verdict::Dropped>(judged)) {
+        return;
+    }
+    if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
+        responder->reject(std::move(refused->error));
+        return;
+    }
+    auto request = read_post_message_rest(std::move(*head));
+    if (!request) {
+        console_error(request.error());
+        return;
+    }
+    dispatcher.run(std::move(std::get<verdict::Admitted>(judged)), std::move(*request), *caller,
+                   std::move(responder));
 }
 
 }  // namespace kelto::host::bridge

@@ -2,6 +2,7 @@
 // The two ways a call reaches the host: a request of the bridge scheme, answered with an HTTP
 // response, and a posted message, answered by evaluating script in the page. Both are entered
 // on the main thread; their answers may come from any thread.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "platform/platform.hpp"
 
 namespace kelto::host::bridge {
+
+// The largest request body read for one call; a larger one is refused unread.
+inline constexpr std::size_t kBridgeBodyLimit =
+    std::size_t{KELTO_BRIDGE_BODY_LIMIT_MIB} * 1024 * 1024;
 
 // Runs a script in the page of a web view by label, on the main thread; dropped when the web
 // view is gone.

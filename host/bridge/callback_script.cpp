@@ -40,12 +40,16 @@ std::optional<std::size_t> wrapped_size(std::string_view json) {
 
 void append_wrapped(std::string& out, std::string_view json) {
     out += kParseOpen;
-    for (const char c : json) {
-        if (needs_escape(c)) {
+    // Runs between escapes are copied whole.
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        if (needs_escape(json[i])) {
+            out.append(json.data() + run_start, i - run_start);
             out.push_back('\\');
+            run_start = i;
         }
-        out.push_back(c);
     }
+    out.append(json.data() + run_start, json.size() - run_start);
     out += kParseClose;
 }
 

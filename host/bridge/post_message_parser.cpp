@@ -1,11 +1,13 @@
 #include "host/bridge/post_message_parser.hpp"
 
 #include <limits>
+#include <tuple>
 
 #include <boost/json/parse.hpp>
 
 #include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
+#include "host/bridge/json_scanner.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -24,13 +26,10 @@ std::string wrong_type(std::string_view field, std::string_view expected) {
     return "invalid type for field `" + std::string(field) + "`: expected " + std::string(expected);
 }
 
-std::optional<std::uint32_t> as_u32(const boost::json::value& value) {
-    if (value.is_uint64() && value.get_uint64() <= std::numeric_limits<std::uint32_t>::max()) {
-        return static_cast<std::uint32_t>(value.get_uint64());
-    }
-    if (value.is_int64() && value.get_int64() >= 0 &&
-        value.get_int64() <= std::numeric_limits<std::uint32_t>::max()) {
-        return static_cast<std::uint32_t>(value.get_int64());
+std::optional<std::uint32_t> as_u32(const JsonMember& member) {
+    if (member.unsigned_value &&
+        *member.unsigned_value <= std::numeric_limits<std::uint32_t>::max()) {
+        return static_cast<std::uint32_t>(*member.unsigned_value);
     }
     return std::nullopt;
 }
@@ -73,68 +72,116 @@ std::expected<runtime::HttpHeaders, std::string> read_options(const boost::json:
 
 }  // namespace
 
-std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
-                                                                      std::string_view frame_url) {
-    boost::system::error_code code;
-    auto parsed = boost::json::parse(text, code);
-    if (code) {
-        return console(code.message());
+std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::string_view text,
+                                                                       std::string_view frame_url) {
+    // Later members of the same name win, as in the page's own JSON.parse.
+    std::optional<JsonMember> command;
+    std::optional<JsonMember> callback;
+    std::optional<JsonMember> error;
+    std::optional<JsonMember> options;
+    std::optional<JsonMember> payload;
+    std::optional<JsonMember> key;
+    JsonObjectScanner scanner(text);
+    while (true) {
+        auto member = scanner.next();
+        if (!member) {
+            if (member.error().syntax) {
+                return console(member.error().syntax->message());
+            }
+            return console("invalid type: expected a message object");
+        }
+        if (!*member) {
+            break;
+        }
+        auto& found = **member;
+        for (auto [name, slot] :
+             {std::pair{std::string_view("cmd"), &command},
+              std::pair{std::string_view("callback"), &callback},
+              std::pair{std::string_view("error"), &error},
+              std::pair{std::string_view("options"), &options},
+              std::pair{std::string_view("payload"), &payload}, std::pair{kInvokeKeyField, &key}}) {
+            if (found.name == name) {
+                *slot = std::move(found);
+                break;
+            }
+        }
     }
-    if (!parsed.is_object()) {
-        return console("invalid type: expected a message object");
-    }
-    auto& message = parsed.get_object();
 
-    InvocationRequest request;
-    const auto* command = message.if_contains("cmd");
-    if (command == nullptr) {
+    PostedCallHead head;
+    InvocationRequest& request = head.request;
+    if (!command) {
         return console(missing("cmd"));
     }
-    if (!command->is_string()) {
+    if (command->kind != JsonKind::string) {
         return console(wrong_type("cmd", "a string"));
     }
-    request.command = command->get_string();
+    request.command = std::move(command->string);
 
-    for (auto [field, target] :
-         {std::pair{"callback", &request.callback}, std::pair{"error", &request.error}}) {
-        const auto* value = message.if_contains(field);
-        if (value == nullptr) {
+    for (auto [field, member, target] : {std::tuple{"callback", &callback, &request.callback},
+                                         std::tuple{"error", &error, &request.error}}) {
+        if (!*member) {
             return console(missing(field));
         }
-        const auto id = as_u32(*value);
+        const auto id = as_u32(**member);
         if (!id) {
             return console(wrong_type(field, "a u32"));
         }
         *target = *id;
     }
 
-    auto headers = read_options(message.if_contains("options"));
-    if (!headers) {
-        return console(std::move(headers.error()));
-    }
-    request.headers = std::move(*headers);
-
-    auto* payload = message.if_contains("payload");
-    if (payload == nullptr) {
+    if (!payload) {
         return console(missing("payload"));
     }
+    head.payload = payload->text;
+    if (options) {
+        head.options = options->text;
+    }
 
-    const auto* key = message.if_contains(kInvokeKeyField);
-    if (key == nullptr) {
+    if (!key) {
         return console(missing(kInvokeKeyField));
     }
-    if (!key->is_string()) {
+    if (key->kind != JsonKind::string) {
         return console(wrong_type(kInvokeKeyField, "a string"));
     }
-    request.invoke_key = key->get_string();
-    request.body = std::move(*payload);
+    request.invoke_key = std::move(key->string);
 
     auto origin = runtime::Url::parse(frame_url);
     if (!origin) {
         return Fault(PostMessageFault{});
     }
     request.origin = std::move(*origin);
+    return head;
+}
+
+std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head) {
+    InvocationRequest request = std::move(head.request);
+    boost::system::error_code code;
+    if (!head.options.empty()) {
+        const auto options = boost::json::parse(head.options, code);
+        if (code) {
+            return console(code.message());
+        }
+        auto headers = read_options(&options);
+        if (!headers) {
+            return console(std::move(headers.error()));
+        }
+        request.headers = std::move(*headers);
+    }
+    auto payload = boost::json::parse(head.payload, code);
+    if (code) {
+        return console(code.message());
+    }
+    request.body = std::move(payload);
     return request;
+}
+
+std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
+                                                                      std::string_view frame_url) {
+    auto head = read_post_message_head(text, frame_url);
+    if (!head) {
+        return Fault(std::move(head.error()));
+    }
+    return read_post_message_rest(std::move(*head));
 }
 
 }  // namespace kelto::host::bridge

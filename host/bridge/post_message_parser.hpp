@@ -14,7 +14,24 @@ struct PostMessageFault {
     std::optional<std::string> console_text;
 };
 
+// A message read as far as judging needs: command, callback ids, invoke key and origin. The
+// options and the payload stay text (views into the message) until the call is admitted.
+struct PostedCallHead {
+    InvocationRequest request;
+    // Empty when the message has none.
+    std::string_view options;
+    std::string_view payload;
+};
+
 // `frame_url` is the address of the document that posted the message; it becomes the origin.
+// The whole text is checked as JSON, but only the small members are read.
+std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::string_view text,
+                                                                       std::string_view frame_url);
+
+// Reads the options' headers and the payload into the call, once it is admitted.
+std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head);
+
+// Both steps at once.
 std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
                                                                       std::string_view frame_url);
 

@@ -13,9 +13,6 @@ namespace {
 
 using Fault = std::unexpected<std::string>;
 
-// `unsupported` is refused only after the headers, when the body's turn comes.
-enum class BodyType { json, bytes, unsupported };
-
 // The content type, or the fault text. A value that cannot be read as text counts as absent.
 std::expected<BodyType, std::string> read_content_type(const runtime::HttpHeaders& headers,
                                                        std::string& written) {
@@ -71,10 +68,10 @@ std::expected<std::uint32_t, std::string> callback_id(const runtime::HttpHeaders
 
 }  // namespace
 
-std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
-                                                                   runtime::HttpHeaders headers,
-                                                                   const BodyReader& read_body) {
-    InvocationRequest request;
+std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view path,
+                                                             runtime::HttpHeaders headers) {
+    SchemeCallHead head;
+    InvocationRequest& request = head.request;
     if (path.starts_with('/')) {
         path.remove_prefix(1);
     }
@@ -118,26 +115,45 @@ std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_v
     if (*body_type == BodyType::unsupported) {
         return Fault("content type " + content_type + " is not implemented");
     }
+    head.body_type = *body_type;
+    request.headers = std::move(headers);
+    return head;
+}
+
+std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
+                                                          std::vector<std::uint8_t> body) {
+    if (type != BodyType::json) {
+        return body;
+    }
+    if (body.empty()) {
+        return boost::json::value(boost::json::object());
+    }
+    boost::system::error_code code;
+    auto value = boost::json::parse(
+        std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), code);
+    if (code) {
+        return Fault(code.message());
+    }
+    return value;
+}
+
+std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
+                                                                   runtime::HttpHeaders headers,
+                                                                   const BodyReader& read_body) {
+    auto head = parse_scheme_head(path, std::move(headers));
+    if (!head) {
+        return Fault(std::move(head.error()));
+    }
     auto read = read_body();
     if (!read) {
         return Fault(std::move(read.error()));
     }
-    auto body = std::move(*read);
-    if (*body_type == BodyType::bytes) {
-        request.body = std::move(body);
-    } else if (body.empty()) {
-        request.body = boost::json::value(boost::json::object());
-    } else {
-        boost::system::error_code code;
-        auto value = boost::json::parse(
-            std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), code);
-        if (code) {
-            return Fault(code.message());
-        }
-        request.body = std::move(value);
+    auto body = decode_scheme_body(head->body_type, std::move(*read));
+    if (!body) {
+        return Fault(std::move(body.error()));
     }
-    request.headers = std::move(headers);
-    return request;
+    head->request.body = std::move(*body);
+    return std::move(head->request);
 }
 
 }  // namespace kelto::host::bridge

@@ -13,11 +13,29 @@
 
 namespace kelto::host::bridge {
 
+// How the body is to be read; `unsupported` is refused once the headers have passed.
+enum class BodyType { json, bytes, unsupported };
+
+// A request read as far as its URL and headers: enough to judge the call. Its body is not set.
+struct SchemeCallHead {
+    InvocationRequest request;
+    BodyType body_type = BodyType::bytes;
+};
+
+// `path` is the request's path as the engine gives it: percent-encoded, with its leading "/".
+// Checks the headers in their fixed order, the content type being supported last.
+std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view path,
+                                                             runtime::HttpHeaders headers);
+
+// The body as the call gets it: the bytes, or JSON parsed from them (an empty JSON body is the
+// empty object); the parser's description of the fault otherwise.
+std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
+                                                          std::vector<std::uint8_t> body);
+
 // Reads the body, or says why it could not.
 using BodyReader = std::function<std::expected<std::vector<std::uint8_t>, std::string>()>;
 
-// `path` is the request's path as the engine gives it: percent-encoded, with its leading "/".
-// The body is read only once every header has passed.
+// The head and then the body, read only once every header has passed.
 std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
                                                                    runtime::HttpHeaders headers,
                                                                    const BodyReader& read_body);

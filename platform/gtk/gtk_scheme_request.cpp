@@ -6,15 +6,19 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/gtk/main_thread_ref.hpp"
 #include "runtime/ascii.hpp"
+#include "runtime/main_thread.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
 
 constexpr std::size_t kFirstBodyChunk = 64 * 1024;
+// How much of a body one main-loop turn reads.
+constexpr std::size_t kBodyPiece = 1024 * 1024;
 
 bool is_content_type(const std::string& name) {
     return runtime::to_lower_ascii(name) == "content-type";
@@ -37,6 +41,111 @@ void free_body(gpointer body) {
     delete static_cast<std::vector<std::uint8_t>*>(body);
 }
 
+SchemeRequest::BodyRead body_too_large(std::size_t limit) {
+    return std::unexpected("request body larger than the limit of " + std::to_string(limit) +
+                           " bytes");
+}
+
+// One body being read: the stream, the buffer it fills and who is told at the end.
+struct BodyReader {
+    BodyReader(MainThreadRef<GInputStream> body_stream, std::size_t body_limit,
+               std::function<void(SchemeRequest::BodyRead)> on_done)
+        : stream(std::move(body_stream)), limit(body_limit), done(std::move(on_done)) {}
+
+    MainThreadRef<GInputStream> stream;
+    std::vector<std::uint8_t> body;
+    std::size_t filled = 0;
+    std::size_t limit;
+    std::function<void(SchemeRequest::BodyRead)> done;
+};
+
+void on_piece_read(GObject* source, GAsyncResult* result, gpointer data);
+
+// Each piece is read in its own main-loop turn, so a large body never holds the loop for long.
+void read_next_piece(std::unique_ptr<BodyReader> reader) {
+    if (reader->filled == reader->body.size()) {
+        if (reader->body.size() > reader->limit) {
+            reader->done(body_too_large(reader->limit));
+            return;
+        }
+        // One byte past the limit tells an over-long body from one of exactly the limit.
+        const std::size_t cap = reader->limit == SIZE_MAX ? SIZE_MAX : reader->limit + 1;
+        reader->body.resize(std::min(std::max(reader->body.size() * 2, kFirstBodyChunk), cap));
+    }
+    const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
+    BodyReader* pending = reader.release();
+    g_input_stream_read_async(pending->stream.get(), pending->body.data() + pending->filled, piece,
+                              G_PRIORITY_DEFAULT, nullptr, on_piece_read, pending);
+}
+
+void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<BodyReader> reader(static_cast<BodyReader*>(data));
+    GError* error = nullptr;
+    const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+    if (read < 0) {
+        std::string message = error != nullptr ? error->message : "read failed";
+        g_clear_error(&error);
+        reader->done(std::unexpected("cannot read the request body: " + message));
+        return;
+    }
+    if (read > 0) {
+        reader->filled += static_cast<std::size_t>(read);
+        read_next_piece(std::move(reader));
+        return;
+    }
+    if (reader->filled > reader->limit) {
+        reader->done(body_too_large(reader->limit));
+        return;
+    }
+    reader->body.resize(reader->filled);
+    reader->done(std::move(reader->body));
+}
+
+// A request released without an answer (a dropped call), with the web view that asked.
+struct Unanswered {
+    explicit Unanswered(MainThreadRef<WebKitURISchemeRequest> engine_request, GWeakRef& asker)
+        : request(std::move(engine_request)) {
+        // Weak references may be read and set on any thread; the strong one taken here is
+        // released on the main thread.
+        g_weak_ref_init(&webview, nullptr);
+        if (auto* view = static_cast<GObject*>(g_weak_ref_get(&asker))) {
+            g_weak_ref_set(&webview, view);
+            unref_on_main_thread(view);
+        }
+    }
+    ~Unanswered() { g_weak_ref_clear(&webview); }
+    Unanswered(const Unanswered&) = delete;
+    Unanswered& operator=(const Unanswered&) = delete;
+
+    MainThreadRef<WebKitURISchemeRequest> request;
+    GWeakRef webview;
+};
+
+// Main thread. The page's fetch rejects as after a network fault, so no answer reaches its
+// callbacks, and the engine lets go of the request and its body now instead of at the next
+// navigation. A request whose web view is gone has been stopped by the engine already.
+gboolean finish_with_error(gpointer data) {
+    const std::unique_ptr<Unanswered> unanswered(static_cast<Unanswered*>(data));
+    if (GObject* view = static_cast<GObject*>(g_weak_ref_get(&unanswered->webview))) {
+        g_object_unref(view);
+        GError* error =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "request not answered");
+        webkit_uri_scheme_request_finish_error(unanswered->request.get(), error);
+        g_error_free(error);
+    }
+    return G_SOURCE_REMOVE;
+}
+
+void finish_unanswered(std::unique_ptr<Unanswered> unanswered) {
+    if (runtime::is_process_main_thread()) {
+        finish_with_error(unanswered.release());
+        return;
+    }
+    // Once the main loop has ended the source never runs and the request is leaked on purpose,
+    // as the process is ending.
+    g_idle_add_full(G_PRIORITY_DEFAULT, finish_with_error, unanswered.release(), nullptr);
+}
+
 class GtkSchemeRequest final : public SchemeRequest {
   public:
     explicit GtkSchemeRequest(WebKitURISchemeRequest* request)
@@ -45,7 +154,12 @@ class GtkSchemeRequest final : public SchemeRequest {
         // A thread-safe weak reference: this wrapper may be released on a worker thread.
         g_weak_ref_init(&webview_, webkit_uri_scheme_request_get_web_view(request));
     }
-    ~GtkSchemeRequest() override { g_weak_ref_clear(&webview_); }
+    ~GtkSchemeRequest() override {
+        if (!answered_) {
+            finish_unanswered(std::make_unique<Unanswered>(std::move(request_), webview_));
+        }
+        g_weak_ref_clear(&webview_);
+    }
     GtkSchemeRequest(const GtkSchemeRequest&) = delete;
     GtkSchemeRequest& operator=(const GtkSchemeRequest&) = delete;
 
@@ -78,53 +192,26 @@ class GtkSchemeRequest final : public SchemeRequest {
         return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
     }
 
-    std::expected<std::vector<std::uint8_t>, std::string> read_body(std::size_t limit) override {
-        std::vector<std::uint8_t> body;
+    void read_body(std::size_t limit, std::function<void(BodyRead)> done) override {
         if (std::exchange(body_taken_, true)) {
-            return body;
+            done(std::vector<std::uint8_t>{});
+            return;
         }
         auto stream = MainThreadRef<GInputStream>::adopt(
             webkit_uri_scheme_request_get_http_body(request_.get()));
         if (!stream) {
-            return body;
+            done(std::vector<std::uint8_t>{});
+            return;
         }
-        // One byte past the limit tells an over-long body from one of exactly the limit.
-        const std::size_t cap = limit == SIZE_MAX ? limit : limit + 1;
-        const auto too_large = [limit] {
-            return std::unexpected("request body larger than " + std::to_string(limit) + " bytes");
-        };
         const auto announced = parse_length(header("Content-Length").value_or("").c_str());
         if (announced && *announced > limit) {
-            return too_large();
+            done(body_too_large(limit));
+            return;
         }
-        // Read straight into the result; with the length announced, one allocation of its size.
-        body.resize(announced ? *announced : std::min(kFirstBodyChunk, limit));
-        std::size_t filled = 0;
-        while (true) {
-            if (filled == body.size()) {
-                if (body.size() > limit) {
-                    return too_large();
-                }
-                body.resize(std::min(std::max(body.size() * 2, kFirstBodyChunk), cap));
-            }
-            GError* error = nullptr;
-            const gssize read = g_input_stream_read(stream.get(), body.data() + filled,
-                                                    body.size() - filled, nullptr, &error);
-            if (read < 0) {
-                std::string message = error != nullptr ? error->message : "read failed";
-                g_clear_error(&error);
-                return std::unexpected("cannot read the request body: " + message);
-            }
-            if (read == 0) {
-                break;
-            }
-            filled += static_cast<std::size_t>(read);
-        }
-        if (filled > limit) {
-            return too_large();
-        }
-        body.resize(filled);
-        return body;
+        auto reader = std::make_unique<BodyReader>(std::move(stream), limit, std::move(done));
+        // With the length announced, one allocation of its size.
+        reader->body.resize(announced ? *announced : std::min(kFirstBodyChunk, limit));
+        read_next_piece(std::move(reader));
     }
 
     void respond(runtime::HttpResponse response) override {

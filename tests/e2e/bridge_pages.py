@@ -62,6 +62,10 @@ const I = window.__SHELL_INTERNALS__;
   results.typedArray = await settle(I.invoke('echo', new Uint16Array([1, 65535]))
     .then(bytesOf));
   results.map = await settle(I.invoke('echo', {m: new Map([['k', 1]]), u: new Uint8Array([7, 8])}));
+  // A JSON body large enough to be parsed away from the main thread.
+  const long = Array.from({length: 100000}, (_, i) => i);
+  results.long = await settle(I.invoke('echo', {long}).then(
+      (answer) => [answer.long.length, answer.long.every((n, i) => n === i)]));
   for (const command of ['plugin:window|set_title', 'plugin:tray|new', 'plugin:app', 'nope']) {
     results[command] = await settle(I.invoke(command, {title: 'x'}));
   }
@@ -112,13 +116,11 @@ const I = window.__SHELL_INTERNALS__;
   r.options = await raw({method: 'OPTIONS', headers: {}});
   r.plainCommand = await raw({path: 'plugin%3Awindow%7Cset_title', headers: callHeaders({}),
                               body: '{}'});
-  // A forged key: the call is dropped, so the fetch never settles.
-  let forgedSettled = false;
-  raw({headers: callHeaders({'Shell-Invoke-Key': 'AAAAAAAAAAAAAAAAAAAA'}), body: '{}'})
-    .then(() => { forgedSettled = true; });
+  // A forged key: the call is dropped and its request ends as a failed load, so the fetch
+  // rejects and no answer reaches the page.
+  r.forged = await raw({headers: callHeaders({'Shell-Invoke-Key': 'AAAAAAAAAAAAAAAAAAAA'}),
+                        body: '{}'});
   r.after = await raw({headers: callHeaders({}), body: '"after"'});
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  r.forgedSettled = forgedSettled;
   // An opaque origin ("null"): a sandboxed frame sends the request with the key it is given.
   r.nullOrigin = await new Promise((resolve) => {
     addEventListener('message', (event) => resolve(event.data), {once: true});

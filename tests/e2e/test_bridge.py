@@ -70,6 +70,7 @@ class Bridge(harness.EngineTestCase):
         # A typed array travels as its bytes (little-endian here).
         self.assertEqual(r["typedArray"], {"ok": [1, 0, 255, 255]})
         self.assertEqual(r["map"], {"ok": {"m": {"k": 1}, "u": [7, 8]}})
+        self.assertEqual(r["long"], {"ok": [100000, True]})
         self.assertEqual(r["plugin:window|set_title"],
                          {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         self.assertEqual(r["plugin:tray|new"], {"error": "plugin tray not found"})
@@ -117,7 +118,7 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(raw["plainCommand"]["body"],
                          '"' + NOT_ALLOWED.format("plugin:window|set_title") + '"')
         self.assertEqual(raw["plainCommand"]["shellResponse"], "error")
-        self.assertIs(raw["forgedSettled"], False)
+        self.assertEqual(list(raw["forged"]), ["error"])
 
     def check_csp_page(self, r):
         self.assertEqual(r["first"], {"ok": {"n": 1}})

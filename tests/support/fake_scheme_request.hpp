@@ -41,12 +41,16 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
         }
         return std::nullopt;
     }
-    std::expected<std::vector<std::uint8_t>, std::string> read_body(std::size_t limit) override {
+    // Answers at once, as the engine does for a body it holds whole.
+    void read_body(std::size_t limit, std::function<void(BodyRead)> done) override {
         ++reads;
+        ++body_reads;
         if (body_.size() > limit) {
-            return std::unexpected("request body larger than " + std::to_string(limit) + " bytes");
+            done(std::unexpected("request body larger than the limit of " + std::to_string(limit) +
+                                 " bytes"));
+            return;
         }
-        return std::exchange(body_, {});
+        done(std::exchange(body_, {}));
     }
     void respond(runtime::HttpResponse answer) override {
         ++responses;
@@ -59,6 +63,7 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
 
     // Method, header and body reads.
     mutable int reads = 0;
+    int body_reads = 0;
     int responses = 0;
     std::optional<runtime::HttpResponse> response;
     std::thread::id responded_on;

@@ -8,7 +8,8 @@
 // test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
 // one instance under ID on the session bus and prints each reopen as
 // {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is on its own,
-// so that parallel tests never meet). It also knows the application commands "echo" and "stream".
+// so that parallel tests never meet), --loop-probe FILE (the longest main-loop wait per 100 ms,
+// appended to FILE, for benchmarks). It also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/loop_probe.hpp"
 #include "tests/e2e/test_host/reopen_printer.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
 #include "tests/e2e/test_host/test_host_commands.hpp"
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     bool print_drags = false;
     std::vector<std::string> scripts;
     bool print_invoke_key = false;
+    std::string loop_probe;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) {
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
             print_invoke_key = std::string_view(value) == "yes";
         } else if (option == "--evaluate") {
             scripts.emplace_back(value);
+        } else if (option == "--loop-probe") {
+            loop_probe = value;
         } else if (option == "--call-log") {
             std::FILE* log = std::fopen(value, "a");
             if (log == nullptr) {
@@ -93,10 +98,14 @@ int main(int argc, char** argv) {
         }
         kelto::test::print_reopen_events(event);
     };
-    overrides.on_ready = [&scripts, &overrides, print_invoke_key](kelto::host::Application& app) {
+    overrides.on_ready = [&scripts, &overrides, print_invoke_key,
+                          &loop_probe](kelto::host::Application& app) {
         if (print_invoke_key) {
             std::printf("%s\n", app.invoke_key().c_str());
             std::fflush(stdout);
+        }
+        if (!loop_probe.empty()) {
+            kelto::test::start_loop_probe(app, loop_probe);
         }
         if (!scripts.empty()) {
             kelto::test::start_script_probe(app, overrides.window_label.value_or("main"),

@@ -1,0 +1,175 @@
+// The host's whole handling of one bridge call, as the engine hands it over: read the request,
+// judge it, route it to an echo command, encode the answer and give it back (an HTTP response
+// for the bridge scheme, a callback script for a posted message). The floor is the least a
+// handler does for the same answer: copy the body into the response, or write the callback
+// script around the posted text, as the end-to-end floor program does.
+#include <benchmark/benchmark.h>
+
+#include <boost/json/serialize.hpp>
+#include <memory>
+#include <string>
+
+#include "host/bridge/bridge_transports.hpp"
+#include "host/bridge/callback_script.hpp"
+#include "src/access_list.hpp"
+#include "tests/support/fake_scheme_request.hpp"
+
+namespace {
+
+using namespace kelto;
+using namespace kelto::host;
+
+constexpr std::string_view kKey = "0123456789abcdefghij";
+
+class Echo final : public ApplicationCommands {
+  public:
+    bool knows_command(std::string_view command) const override { return command == "echo"; }
+    void invoke(Invocation call) override {
+        if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
+            call.responder->resolve_bytes(std::move(*bytes));
+            return;
+        }
+        call.responder->resolve_json(
+            boost::json::serialize(std::get<boost::json::value>(call.body)));
+    }
+};
+
+class NoWake final : public platform::WakeSource {
+  public:
+    void signal() override {}
+};
+
+// One dispatcher over this program's access list, with the families a call here never reaches.
+struct Bridge {
+    Bridge()
+        : access(app::build_access_list().value().resolved),
+          dispatcher(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}), access,
+                     plugins, &echo, [](std::string_view) {}) {
+        queue->set_wake_source(std::make_unique<NoWake>());
+    }
+    acl::ResolvedAccessList access;
+    PluginStore plugins;
+    Echo echo;
+    std::shared_ptr<TaskQueue> queue = std::make_shared<TaskQueue>();
+    bridge::BridgeDispatcher dispatcher;
+    const bridge::Caller caller{.window_label = "main", .webview_label = "main"};
+};
+
+runtime::HttpHeaders call_headers() {
+    return {{"Content-Type", "application/json"},
+            {"Shell-Invoke-Key", std::string(kKey)},
+            {"Origin", "shell://localhost"},
+            {"Shell-Callback", "3061378411"},
+            {"Shell-Error", "1170954388"},
+            {"Accept", "*/*"},
+            {"User-Agent", "Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 KeltoDesktop"}};
+}
+
+// The page's JSON text for a payload: what a posted message carries.
+std::string posted_message(std::string_view payload) {
+    return R"({"cmd":"echo","callback":3061378411,"error":1170954388,"options":{},"payload":)" +
+           std::string(payload) + R"(,"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}";
+}
+
+std::string number_array(std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += std::to_string(i & 255U);
+        text += ',';
+    }
+    text.back() = ']';
+    return text;
+}
+
+void BM_SchemeSmallCall(benchmark::State& state) {
+    Bridge bridge;
+    const std::string body = R"({"i":12345})";
+    for (auto _ : state) {
+        auto request = std::make_shared<test::FakeSchemeRequest>(
+            "ipc://localhost/echo", "POST", call_headers(),
+            std::vector<std::uint8_t>(body.begin(), body.end()));
+        bridge::handle_scheme_request(request, bridge.caller, bridge.dispatcher,
+                                      TaskPoster(bridge.queue));
+        benchmark::DoNotOptimize(request->response);
+    }
+}
+BENCHMARK(BM_SchemeSmallCall);
+
+void BM_FloorSchemeSmallCall(benchmark::State& state) {
+    const std::string body = R"({"i":12345})";
+    for (auto _ : state) {
+        auto request = std::make_shared<test::FakeSchemeRequest>(
+            "ipc://localhost/echo", "POST", call_headers(),
+            std::vector<std::uint8_t>(body.begin(), body.end()));
+        // A bare handler takes the method, the headers and the body, and answers with the body.
+        benchmark::DoNotOptimize(request->method());
+        benchmark::DoNotOptimize(request->headers());
+        runtime::HttpResponse response;
+        response.status = 200;
+        response.headers = {{"content-type", "application/json"}};
+        response.body.assign(body.begin(), body.end());
+        request->respond(std::move(response));
+        benchmark::DoNotOptimize(request->response);
+    }
+}
+BENCHMARK(BM_FloorSchemeSmallCall);
+
+void posted_call(benchmark::State& state, const std::string& text) {
+    Bridge bridge;
+    std::string script;
+    const bridge::ScriptRunner run = [&](const std::string&, std::string made) {
+        script = std::move(made);
+    };
+    for (auto _ : state) {
+        bridge::handle_posted_message(text, "shell://localhost/index.html", bridge.caller,
+                                      bridge.dispatcher, run, TaskPoster(bridge.queue));
+        benchmark::DoNotOptimize(script);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void floor_posted_call(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        // As the end-to-end floor does: the message goes back whole, unparsed, in one buffer.
+        std::string script = "window.__floorAnswer(";
+        if (text.size() > bridge::kInlineJsonLimit) {
+            script.reserve(text.size() * 2);
+            script += "JSON.parse('";
+            for (const char c : text) {
+                if (c == '\\' || c == '\'') {
+                    script += '\\';
+                }
+                script += c;
+            }
+            script += "')";
+        } else {
+            script += text;
+        }
+        script += ')';
+        benchmark::DoNotOptimize(script);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_PostedSmallCall(benchmark::State& state) {
+    posted_call(state, posted_message(R"({"i":12345})"));
+}
+BENCHMARK(BM_PostedSmallCall);
+
+void BM_FloorPostedSmallCall(benchmark::State& state) {
+    floor_posted_call(state, posted_message(R"({"i":12345})"));
+}
+BENCHMARK(BM_FloorPostedSmallCall);
+
+// An ArrayBuffer of 1 MiB travels as a JSON array of a million numbers.
+void BM_PostedMiBOfNumbers(benchmark::State& state) {
+    posted_call(state, posted_message(number_array(1024 * 1024)));
+}
+BENCHMARK(BM_PostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPostedMiBOfNumbers(benchmark::State& state) {
+    floor_posted_call(state, posted_message(number_array(1024 * 1024)));
+}
+BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+
+}  // namespace

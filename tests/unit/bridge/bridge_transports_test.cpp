@@ -1,0 +1,198 @@
+#include "host/bridge/bridge_transports.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/serialize.hpp>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/plugins/builtin_families.hpp"
+#include "src/access_list.hpp"
+#include "tests/support/fake_scheme_request.hpp"
+
+namespace kelto::host::bridge {
+namespace {
+
+constexpr std::string_view kKey = "0123456789abcdefghij";
+
+class ApplicationEcho final : public ApplicationCommands {
+  public:
+    bool knows_command(std::string_view command) const override {
+        return command == "echo" || command == "ignore";
+    }
+    void invoke(Invocation call) override {
+        ++calls;
+        if (call.command == "ignore") {
+            // Dropped unanswered, as a faulty command might.
+            return;
+        }
+        if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
+            call.responder->resolve_bytes(std::move(*bytes));
+            return;
+        }
+        call.responder->resolve_json(
+            boost::json::serialize(std::get<boost::json::value>(call.body)));
+    }
+    int calls = 0;
+};
+
+class NoWake final : public platform::WakeSource {
+  public:
+    void signal() override {}
+};
+
+class BridgeTransportsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto built = app::build_access_list();
+        ASSERT_TRUE(built.has_value());
+        access_ = std::move(built->resolved);
+        queue_->set_wake_source(std::make_unique<NoWake>());
+        dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),
+                            access_, plugins_, &echo_,
+                            [this](std::string_view line) { lines_.emplace_back(line); });
+    }
+
+    static runtime::HttpHeaders headers(std::string_view key = kKey,
+                                        std::string_view origin = "shell://localhost",
+                                        std::string_view type = "application/json") {
+        return {{"Content-Type", std::string(type)},
+                {"Shell-Invoke-Key", std::string(key)},
+                {"Origin", std::string(origin)},
+                {"Shell-Callback", "1"},
+                {"Shell-Error", "2"}};
+    }
+
+    std::shared_ptr<test::FakeSchemeRequest> request(std::string command, runtime::HttpHeaders with,
+                                                     std::string_view body) {
+        return std::make_shared<test::FakeSchemeRequest>(
+            "ipc://localhost/" + command, "POST", std::move(with),
+            std::vector<std::uint8_t>(body.begin(), body.end()));
+    }
+
+    void send(const std::shared_ptr<test::FakeSchemeRequest>& request) {
+        handle_scheme_request(request, Caller{.window_label = "main", .webview_label = "main"},
+                              *dispatcher_, TaskPoster(queue_));
+    }
+
+    // Runs what other threads posted to the main thread until the request is answered.
+    void run_posted_until_answered(const test::FakeSchemeRequest& request) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (request.responses == 0 && std::chrono::steady_clock::now() < give_up) {
+            for (auto& task : queue_->take()) {
+                task();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    static std::string body_text(const runtime::HttpResponse& response) {
+        return {response.body.begin(), response.body.end()};
+    }
+
+    acl::ResolvedAccessList access_;
+    PluginStore plugins_;
+    ApplicationEcho echo_;
+    std::vector<std::string> lines_;
+    std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();
+    std::optional<BridgeDispatcher> dispatcher_;
+};
+
+TEST_F(BridgeTransportsTest, AWrongKeyIsDroppedBeforeItsBodyIsReadAndTheRequestIsLetGo) {
+    auto forged = request("echo", headers("AAAAAAAAAAAAAAAAAAAA"), "{not even json");
+    std::weak_ptr<test::FakeSchemeRequest> held = forged;
+    send(forged);
+    EXPECT_EQ(forged->body_reads, 0);
+    EXPECT_EQ(forged->responses, 0);
+    EXPECT_EQ(lines_.size(), 1U);
+    forged.reset();
+    // Nothing keeps the request: released unanswered, the engine ends it with an error.
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(echo_.calls, 0);
+}
+
+TEST_F(BridgeTransportsTest, ARefusedCallIsAnsweredWithoutReadingItsBody) {
+    auto remote = request("echo", headers(kKey, "https://apps.kelto.example"), "{not even json");
+    send(remote);
+    EXPECT_EQ(remote->body_reads, 0);
+    ASSERT_EQ(remote->responses, 1);
+    EXPECT_EQ(remote->response->status, 200);
+    EXPECT_EQ(body_text(*remote->response), "\"Command echo not allowed by ACL\"");
+}
+
+TEST_F(BridgeTransportsTest, AnAdmittedCallReadsItsBodyAndAnswersFaultsInIt) {
+    struct Case {
+        std::string body;
+        std::string_view type;
+        int status;
+        std::string answer;
+    };
+    for (const auto& c :
+         std::vector<Case>{{R"({"a":[1,2]})", "application/json", 200, R"({"a":[1,2]})"},
+                           {"", "application/json", 200, "{}"},
+                           {"\x01\x02", "application/octet-stream", 200, "\x01\x02"},
+                           {"{\"a\":", "application/json", 500, "incomplete JSON"}}) {
+        SCOPED_TRACE(c.body);
+        auto call = request("echo", headers(kKey, "shell://localhost", c.type), c.body);
+        send(call);
+        EXPECT_EQ(call->body_reads, 1);
+        ASSERT_EQ(call->responses, 1);
+        EXPECT_EQ(call->response->status, c.status);
+        EXPECT_EQ(body_text(*call->response), c.answer);
+    }
+}
+
+TEST_F(BridgeTransportsTest, AJsonBodyTooLargeToParseInPlaceIsParsedAwayAndThenRun) {
+    std::string large = "[";
+    while (large.size() < 1024 * 1024) {
+        large += "12345678,";
+    }
+    large += "0]";
+    auto call = request("echo", headers(), large);
+    send(call);
+    EXPECT_EQ(call->responses, 0);
+    run_posted_until_answered(*call);
+    ASSERT_EQ(call->responses, 1);
+    EXPECT_EQ(call->response->status, 200);
+    EXPECT_EQ(body_text(*call->response), large);
+    EXPECT_EQ(call->responded_on, std::this_thread::get_id());
+}
+
+TEST_F(BridgeTransportsTest, ACallItsCommandDropsLetsGoOfTheRequest) {
+    auto call = request("ignore", headers(), "{}");
+    std::weak_ptr<test::FakeSchemeRequest> held = call;
+    send(call);
+    EXPECT_EQ(echo_.calls, 1);
+    call.reset();
+    EXPECT_TRUE(held.expired());
+}
+
+TEST_F(BridgeTransportsTest, APostedCallIsJudgedBeforeItsOptionsAndPayloadAreRead) {
+    std::vector<std::string> scripts;
+    const auto post = [&](std::string_view key, std::string_view frame) {
+        // Options no header may carry: read only for a call that runs.
+        const std::string text = R"({"cmd":"echo","callback":7,"error":8,)"
+                                 R"("options":{"headers":{"bad name":"v"}},"payload":[1],)"
+                                 R"("__SHELL_INVOKE_KEY__":")" +
+                                 std::string(key) + "\"}";
+        handle_posted_message(
+            text, std::string(frame), Caller{.window_label = "main", .webview_label = "main"},
+            *dispatcher_,
+            [&](const std::string&, std::string script) { scripts.push_back(script); },
+            TaskPoster(queue_));
+    };
+    post("AAAAAAAAAAAAAAAAAAAA", "shell://localhost/");
+    EXPECT_TRUE(scripts.empty());
+    post(kKey, "https://apps.kelto.example/app");
+    ASSERT_EQ(scripts.size(), 1U);
+    EXPECT_EQ(scripts[0],
+              "window.__SHELL_INTERNALS__.runCallback(8, \"Command echo not allowed by ACL\")");
+    post(kKey, "shell://localhost/");
+    ASSERT_EQ(scripts.size(), 2U);
+    EXPECT_EQ(scripts[1], "console.error(\"invalid header `bad name` `v`\")");
+    EXPECT_EQ(echo_.calls, 0);
+}
+
+}  // namespace
+}  // namespace kelto::host::bridge
