@@ -125,7 +125,7 @@ void posted_call(benchmark::State& state, const std::string& text) {
                                       bridge.dispatcher, run, TaskPoster(bridge.queue));
         benchmark::DoNotOptimize(script);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void floor_posted_call(benchmark::State& state, const std::string& text) {
@@ -148,7 +148,7 @@ void floor_posted_call(benchmark::State& state, const std::string& text) {
         script += ')';
         benchmark::DoNotOptimize(script);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_PostedSmallCall(benchmark::State& state) {
