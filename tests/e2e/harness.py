@@ -36,6 +36,19 @@ def wait_for(predicate, timeout, interval=0.05, what="condition"):
     raise AssertionError(f"timed out after {timeout}s waiting for {what}")
 
 
+def end_processes(*processes):
+    """Ends what a display started, in the order given; a process that ignores SIGTERM is killed."""
+    for process in processes:
+        if process is None:
+            continue
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(5)
+
+
 class Display:
     """An Xvfb screen managed by openbox."""
 
@@ -112,14 +125,7 @@ class Display:
         self.run(["wmctrl", "-i", "-c", window_id])
 
     def close(self):
-        for process in (self.openbox, self.xvfb):
-            if process is None:
-                continue
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        end_processes(self.openbox, self.xvfb)
 
 
 # The session's configuration: one output, every window floating (so that it can be moved and
@@ -334,15 +340,7 @@ class WaylandDisplay:
         self.swaymsg(f"[con_id={window_id}]", "kill")
 
     def close(self):
-        for process in (self.devices, self.sway):
-            if process is None:
-                continue
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(5)
+        end_processes(self.devices, self.sway)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
