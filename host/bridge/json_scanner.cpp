@@ -165,10 +165,14 @@ JsonScanFault JsonObjectScanner::fault() const {
     return JsonScanFault{};
 }
 
-std::expected<std::optional<JsonMember>, JsonScanFault> JsonObjectScanner::finish() {
+void JsonObjectScanner::skip_spaces() {
     while (position_ < text_.size() && is_space(text_[position_])) {
         ++position_;
     }
+}
+
+std::expected<std::optional<JsonMember>, JsonScanFault> JsonObjectScanner::finish() {
+    skip_spaces();
     if (position_ != text_.size()) {
         return std::unexpected(fault());
     }
@@ -180,11 +184,6 @@ std::expected<std::optional<JsonMember>, JsonScanFault> JsonObjectScanner::next(
     if (closed_) {
         return std::nullopt;
     }
-    const auto skip_spaces = [this] {
-        while (position_ < text_.size() && is_space(text_[position_])) {
-            ++position_;
-        }
-    };
     const auto take = [this](char c) {
         if (position_ < text_.size() && text_[position_] == c) {
             ++position_;

@@ -45,6 +45,7 @@ class JsonObjectScanner {
 
   private:
     JsonScanFault fault() const;
+    void skip_spaces();
     // After the closing brace: nothing but white space may follow.
     std::expected<std::optional<JsonMember>, JsonScanFault> finish();
 

@@ -206,12 +206,7 @@ CommandAnswer MenuFamily::remove_at(const CommandArguments& args, const Invocati
                                     ResourceTable& table) {
     KELTO_TRY(const auto container, target(args, table, kContainers));
     KELTO_TRY(const auto position, args.required<std::uint32_t>("position"));
-    auto removed = container->remove_at(position);
-    if (!removed) {
-        return json_answer(nullptr);
-    }
-    KELTO_TRY(const auto answer, reference(table, removed));
-    return json_answer(answer);
+    return reference_answer(table, container->remove_at(position));
 }
 
 CommandAnswer MenuFamily::items(const CommandArguments& args, const Invocation&,
@@ -229,12 +224,7 @@ CommandAnswer MenuFamily::get(const CommandArguments& args, const Invocation&,
                               ResourceTable& table) {
     KELTO_TRY(const auto container, target(args, table, kContainers));
     KELTO_TRY(const auto id, args.required<std::string>("id"));
-    auto found = container->find(id);
-    if (!found) {
-        return json_answer(nullptr);
-    }
-    KELTO_TRY(const auto answer, reference(table, found));
-    return json_answer(answer);
+    return reference_answer(table, container->find(id));
 }
 
 CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& call,

@@ -57,6 +57,14 @@ Read<boost::json::value> reference(ResourceTable& table, const MenuItem::Ptr& it
                               boost::json::string(menu::item_kind_name(item->kind()))};
 }
 
+CommandAnswer reference_answer(ResourceTable& table, const MenuItem::Ptr& item) {
+    if (!item) {
+        return json_answer(nullptr);
+    }
+    KELTO_TRY(const auto answer, reference(table, item));
+    return json_answer(answer);
+}
+
 CommandAnswer previous_menu(ResourceTable& table, const MenuItem::Ptr& menu) {
     if (!menu) {
         return json_answer(nullptr);

@@ -31,6 +31,8 @@ Read<menu::MenuItem::Ptr> target_of(const CommandArguments& args, const Resource
 CommandAnswer added(ResourceTable& table, const menu::MenuItem::Ptr& item);
 // [resource id, item id, item kind]; an item the table holds keeps its id.
 Read<boost::json::value> reference(ResourceTable& table, const menu::MenuItem::Ptr& item);
+// That reference as a command's answer, or null when there is no item.
+CommandAnswer reference_answer(ResourceTable& table, const menu::MenuItem::Ptr& item);
 // [resource id, item id] of a replaced menu, or null.
 CommandAnswer previous_menu(ResourceTable& table, const menu::MenuItem::Ptr& menu);
 
