@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <barrier>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "host/app/resource_table.hpp"
+#include "tests/support/run_together.hpp"
 
 namespace kelto::host {
 namespace {
@@ -16,31 +16,25 @@ TEST(ResourceTableThreads, AddsLookupsAndRemovalsFromManyThreads) {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 500;
     ResourceTable table;
-    std::barrier start(kThreads);
     std::vector<std::vector<std::uint32_t>> kept(kThreads);
-    std::vector<std::jthread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            for (int i = 0; i < kPerThread; ++i) {
-                auto resource = std::make_shared<int>(t * kPerThread + i);
-                auto id = table.add(resource);
-                ASSERT_TRUE(id);
-                ASSERT_EQ(table.get<int>(*id), resource);
-                EXPECT_EQ(table.get<double>(*id), nullptr);
-                // Answering the same object again finds the id it has.
-                EXPECT_EQ(table.find_or_add(resource).value(), *id);
-                if (i % 2 == 0) {
-                    EXPECT_TRUE(table.remove(*id));
-                    EXPECT_FALSE(table.remove(*id));
-                } else {
-                    kept[static_cast<std::size_t>(t)].push_back(*id);
-                }
-                (void)table.size();
+    test::run_together(kThreads, [&](int t) {
+        for (int i = 0; i < kPerThread; ++i) {
+            auto resource = std::make_shared<int>(t * kPerThread + i);
+            auto id = table.add(resource);
+            ASSERT_TRUE(id);
+            ASSERT_EQ(table.get<int>(*id), resource);
+            EXPECT_EQ(table.get<double>(*id), nullptr);
+            // Answering the same object again finds the id it has.
+            EXPECT_EQ(table.find_or_add(resource).value(), *id);
+            if (i % 2 == 0) {
+                EXPECT_TRUE(table.remove(*id));
+                EXPECT_FALSE(table.remove(*id));
+            } else {
+                kept[static_cast<std::size_t>(t)].push_back(*id);
             }
-        });
-    }
-    threads.clear();
+            (void)table.size();
+        }
+    });
 
     EXPECT_EQ(table.size(), static_cast<std::size_t>(kThreads * kPerThread / 2));
     for (int t = 0; t < kThreads; ++t) {

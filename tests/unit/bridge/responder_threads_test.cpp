@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <barrier>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/plugins/invocation.hpp"
+#include "tests/support/run_together.hpp"
 
 namespace kelto::host {
 namespace {
@@ -24,16 +23,10 @@ TEST(ResponderThreads, RacingAnswersDeliverExactlyOne) {
             // Written by the one delivery only, read after the threads are joined.
             delivered = std::get<outcome::Json>(outcome).text;
         });
-        std::barrier start(kThreads);
-        std::vector<std::jthread> threads;
-        for (int t = 0; t < kThreads; ++t) {
-            threads.emplace_back([&, t] {
-                start.arrive_and_wait();
-                responder->resolve_json(std::to_string(t));
-                EXPECT_TRUE(responder->answered());
-            });
-        }
-        threads.clear();
+        test::run_together(kThreads, [&](int t) {
+            responder->resolve_json(std::to_string(t));
+            EXPECT_TRUE(responder->answered());
+        });
         ASSERT_EQ(deliveries.load(), 1) << "round " << round;
         EXPECT_EQ(delivered.size(), 1u);
     }

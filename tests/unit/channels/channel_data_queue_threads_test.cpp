@@ -2,15 +2,14 @@
 // wrap of its ids.
 #include <gtest/gtest.h>
 
-#include <barrier>
 #include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/channels/channel_data_queue.hpp"
+#include "tests/support/run_together.hpp"
 
 namespace kelto::host::channels {
 namespace {
@@ -24,32 +23,26 @@ TEST(ChannelDataQueueThreads, ConcurrentPushesAndTakesLoseAndRepeatNothing) {
     constexpr int kPerThread = 2000;
     // Starts close to the wrap, so that the ids wrap while the threads run.
     ChannelDataQueue queue(std::numeric_limits<std::uint32_t>::max() - 1000);
-    std::barrier start(kThreads);
     std::vector<std::vector<std::uint32_t>> kept(kThreads);
-    std::vector<std::jthread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            const std::string owner = "webview" + std::to_string(t);
-            for (int i = 0; i < kPerThread; ++i) {
-                const std::string text = std::to_string(t) + ":" + std::to_string(i);
-                const auto id = queue.push(owner, outcome::Json{text});
-                // Another web view's fetch leaves the body in place.
-                EXPECT_FALSE(queue.take(id, "elsewhere"));
-                if (i % 2 == 0) {
-                    // Taken at once, as a fetch that follows its script closely does.
-                    auto body = queue.take(id, owner);
-                    ASSERT_TRUE(body);
-                    EXPECT_EQ(text_of(*body), text);
-                    EXPECT_FALSE(queue.take(id, owner));
-                } else {
-                    kept[static_cast<std::size_t>(t)].push_back(id);
-                }
-                (void)queue.size();
+    test::run_together(kThreads, [&](int t) {
+        const std::string owner = "webview" + std::to_string(t);
+        for (int i = 0; i < kPerThread; ++i) {
+            const std::string text = std::to_string(t) + ":" + std::to_string(i);
+            const auto id = queue.push(owner, outcome::Json{text});
+            // Another web view's fetch leaves the body in place.
+            EXPECT_FALSE(queue.take(id, "elsewhere"));
+            if (i % 2 == 0) {
+                // Taken at once, as a fetch that follows its script closely does.
+                auto body = queue.take(id, owner);
+                ASSERT_TRUE(body);
+                EXPECT_EQ(text_of(*body), text);
+                EXPECT_FALSE(queue.take(id, owner));
+            } else {
+                kept[static_cast<std::size_t>(t)].push_back(id);
             }
-        });
-    }
-    threads.clear();
+            (void)queue.size();
+        }
+    });
 
     std::set<std::uint32_t> ids;
     for (const auto& mine : kept) {
