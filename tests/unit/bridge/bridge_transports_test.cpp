@@ -218,9 +218,9 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
              // As it came: a value made and written again would read [1.5E0,{"a":null}].
              {R"([1.50, {"a" : null}])",
               R"(window.__SHELL_INTERNALS__.runCallback(7, [1.50, {"a" : null}]))"},
-             {"[1,", R"(console.error("incomplete JSON"))"},
+             {"[1,]", R"(console.error("syntax error"))"},
              {large, "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))"},
-             {large + "]", R"(console.error("extra data"))"},
+             {large.substr(0, large.size() - 1) + "x]", R"(console.error("syntax error"))"},
          }) {
         SCOPED_TRACE(c.payload.substr(0, 40));
         std::vector<std::string> scripts;
@@ -230,6 +230,7 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
             [&](const std::string&, std::string script) { scripts.push_back(std::move(script)); },
             TaskPoster(queue_));
         // A large payload is read on a worker; its answer or fault comes back to this thread.
+        EXPECT_EQ(scripts.empty(), c.payload.size() > 128 * 1024);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
             for (auto& task : queue_->take()) {

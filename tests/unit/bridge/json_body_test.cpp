@@ -15,9 +15,9 @@ std::string nested_arrays(int depth) {
 // Text that passes the check must also make a value (a command may read it), and a fault must
 // read the same whichever form the command takes.
 TEST(JsonBodyTest, CheckedTextIsAcceptedAndRefusedExactlyAsAValueWouldBe) {
-    for (const std::string text :
-         {R"( {"a" : [1.50, true, null, "\u00e9"]} )", "7", R"("s")", "", "[1,", "[1] x", "{'a':1}",
-          "[01]", "\"\x01\"", "[1e999999]", nested_arrays(32), nested_arrays(33)}) {
+    for (const std::string& text : std::vector<std::string>{
+             R"( {"a" : [1.50, true, null, "\u00e9"]} )", "7", R"("s")", "", "[1,", "[1] x",
+             "{'a':1}", "[01]", "\"\x01\"", "[1e999999]", nested_arrays(32), nested_arrays(33)}) {
         SCOPED_TRACE(text);
         const auto as_value = decode_json_body(text, JsonBodyForm::value);
         const auto as_text = decode_json_body(text, JsonBodyForm::checked_text);
