@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "host/acl/judge_call.hpp"
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host::bridge {
 

@@ -41,7 +41,7 @@ TEST(JsonBodyTest, FamiliesGetAValueAndTheApplicationTheText) {
               JsonBodyForm::checked_text);
     EXPECT_EQ(
         json_body_form_for(acl::Route{
-            .target = acl::PluginTarget{.family = "window", .command = "title"}, .grants = {}}),
+            .target = acl::FamilyTarget{.family = "window", .command = "title"}, .grants = {}}),
         JsonBodyForm::value);
 }
 
