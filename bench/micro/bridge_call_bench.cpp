@@ -8,6 +8,7 @@
 #include <boost/json/serialize.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/bridge/bridge_transports.hpp"
 #include "host/bridge/callback_script.hpp"
@@ -29,6 +30,10 @@ class Echo final : public ApplicationCommands {
             call.responder->resolve_bytes(std::move(*bytes));
             return;
         }
+        if (auto* text = std::get_if<JsonText>(&call.body)) {
+            call.responder->resolve_json(std::move(text->text));
+            return;
+        }
         call.responder->resolve_json(
             boost::json::serialize(std::get<boost::json::value>(call.body)));
     }
@@ -44,11 +49,11 @@ struct Bridge {
     Bridge()
         : access(app::build_access_list().value().resolved),
           dispatcher(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}), access,
-                     plugins, &echo, [](std::string_view) {}) {
+                     families, &echo, [](std::string_view) {}) {
         queue->set_wake_source(std::make_unique<NoWake>());
     }
     acl::ResolvedAccessList access;
-    PluginStore plugins;
+    CommandFamilyRegistry families;
     Echo echo;
     std::shared_ptr<TaskQueue> queue = std::make_shared<TaskQueue>();
     bridge::BridgeDispatcher dispatcher;
@@ -121,8 +126,16 @@ void posted_call(benchmark::State& state, const std::string& text) {
         script = std::move(made);
     };
     for (auto _ : state) {
+        script.clear();
         bridge::handle_posted_message(text, "shell://localhost/index.html", bridge.caller,
                                       bridge.dispatcher, run, TaskPoster(bridge.queue));
+        // A large payload is read on a worker: the call ends when its answer is back here.
+        while (script.empty()) {
+            for (auto& task : bridge.queue->take()) {
+                task();
+            }
+            std::this_thread::yield();
+        }
         benchmark::DoNotOptimize(script);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -165,11 +178,11 @@ BENCHMARK(BM_FloorPostedSmallCall);
 void BM_PostedMiBOfNumbers(benchmark::State& state) {
     posted_call(state, posted_message(number_array(1024 * 1024)));
 }
-BENCHMARK(BM_PostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostedMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FloorPostedMiBOfNumbers(benchmark::State& state) {
     floor_posted_call(state, posted_message(number_array(1024 * 1024)));
 }
-BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
