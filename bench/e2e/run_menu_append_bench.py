@@ -3,7 +3,8 @@
 application menu with one submenu, then appends items to that submenu one "plugin:menu|append"
 call at a time, each awaited, as a page building a long menu does. Prints the time at every
 thousandth append and in all, waits until the host has shown the last change (its CPU time stands
-still), then opens the submenu with the pointer and takes a screenshot of the screen.
+still), then opens the submenu with the pointer and takes screenshots of the screen with its
+first items and, after the End key, its last.
 
     python3 bench/e2e/run_menu_append_bench.py [--build build-bench] [--count 20000]
         [--limit 600] [--screenshot menu-append.png]
@@ -126,7 +127,12 @@ def main():
         time.sleep(3)
         shot = os.path.abspath(args.screenshot)
         display.run(["import", "-window", "root", shot])
-        print(f"screenshot: {shot}")
+        # End moves to the last item, which the menu scrolls into view.
+        display.run(["xdotool", "key", "End"])
+        time.sleep(3)
+        end_shot = os.path.splitext(shot)[0] + "-end.png"
+        display.run(["import", "-window", "root", end_shot])
+        print(f"screenshots: {shot}, {end_shot}")
         write_output(output, load_before, {"binary": binary, "config": config, "made": made,
                                            "seconds": seconds, "settle_seconds": settle,
                                            "marks": report["marks"]})
