@@ -1,7 +1,7 @@
 #include "src/lib.hpp"
 
-#include "host/app/app_builder.hpp"
 #include "host/app/application.hpp"
+#include "host/app/invoke_key.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
@@ -44,7 +44,7 @@ void run() {
 void run_with_overrides(const RunOverrides& overrides) {
     // Whatever escapes a thread anywhere ends the process with the fatal report too.
     runtime::install_terminate_handler();
-    auto builder = host::make_app_builder();
+    auto invoke_key = host::make_invoke_key_or_exit();
     std::shared_ptr<const host::AssetSource> assets = make_embedded_assets();
     if (overrides.wrap_assets) {
         assets = overrides.wrap_assets(std::move(assets));
@@ -64,7 +64,7 @@ void run_with_overrides(const RunOverrides& overrides) {
     if (!platform) {
         fail_to_run(platform.error());
     }
-    host::Application application(**platform, std::move(context), std::move(builder));
+    host::Application application(**platform, std::move(context), std::move(invoke_key));
     // A second start only hands over to the running instance: no window, no data folders.
     if (!application.claim_single_instance(instance_id)) {
         runtime::exit_process(0);

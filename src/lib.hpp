@@ -7,8 +7,8 @@
 
 #include "host/app/asset_source.hpp"
 #include "host/app/window_config.hpp"
+#include "host/commands/application_commands.hpp"
 #include "host/lifecycle/run_event.hpp"
-#include "host/plugins/application_commands.hpp"
 
 namespace kelto::host {
 class Application;

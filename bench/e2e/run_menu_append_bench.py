@@ -60,9 +60,10 @@ addEventListener('load', async () => {
 """
 
 
-def wait_until_idle(pid, quiet=1.0, timeout=600):
-    """Waits until the host process used no CPU time for `quiet` seconds; answers how long that
-    took."""
+def wait_until_idle(pid, quiet, timeout=600):
+    """Waits until the host process used no CPU time for `quiet` seconds; answers how long after
+    the call it last worked. The host shows a large menu again only after a rest of a few times
+    the last showing, so `quiet` must outlast that rest."""
     started = time.monotonic()
     last = cpu_seconds(pid).get("host", 0.0)
     still_since = time.monotonic()
@@ -83,6 +84,8 @@ def main():
     parser.add_argument("--count", type=int, default=20000)
     parser.add_argument("--every", type=int, default=1000, help="appends between marks")
     parser.add_argument("--limit", type=float, default=1800, help="seconds of appending at most")
+    parser.add_argument("--quiet", type=float, default=10,
+                        help="seconds without host CPU time that count as settled")
     parser.add_argument("--screenshot", default="menu-append.png")
     parser.add_argument("--output")
     args = parser.parse_args()
@@ -117,8 +120,8 @@ def main():
             sys.exit(f"run_menu_append_bench: the page failed: {report['error']}")
         made, seconds = report["made"], report["ms"] / 1000
         print(f"\n{made} appends in {seconds:.1f} s ({seconds / made * 1000:.2f} ms each)")
-        settle = wait_until_idle(app.pid)
-        print(f"host idle {settle:.1f} s after the last append's answer")
+        settle = wait_until_idle(app.pid, args.quiet)
+        print(f"host last busy {settle:.1f} s after the last append's answer")
 
         # The submenu, opened from the bar with the pointer, shows the items.
         display.wait_for_focus(window)

@@ -44,11 +44,11 @@ struct Bridge {
     Bridge()
         : access(app::build_access_list().value().resolved),
           dispatcher(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}), access,
-                     plugins, &echo, [](std::string_view) {}) {
+                     families, &echo, [](std::string_view) {}) {
         queue->set_wake_source(std::make_unique<NoWake>());
     }
     acl::ResolvedAccessList access;
-    PluginStore plugins;
+    CommandFamilyRegistry families;
     Echo echo;
     std::shared_ptr<TaskQueue> queue = std::make_shared<TaskQueue>();
     bridge::BridgeDispatcher dispatcher;

@@ -1,5 +1,5 @@
 #pragma once
-// Command identifiers: "plugin:" family "|" command for plug-in commands, anything else names an
+// Command identifiers: "plugin:" family "|" command for family commands, anything else names an
 // application command.
 #include <string_view>
 
@@ -11,10 +11,10 @@ inline constexpr std::string_view kPluginPrefix = "plugin:";
 inline constexpr std::string_view kChannelFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
 
 struct CommandIdentifier {
-    bool is_plugin = false;
+    bool is_family_command = false;
     // Empty for application commands.
     std::string_view family;
-    // The text after the first "|" up to the next one for plug-in commands (empty without "|");
+    // The text after the first "|" up to the next one for family commands (empty without "|");
     // the whole identifier for application commands.
     std::string_view command;
     bool operator==(const CommandIdentifier&) const = default;

@@ -40,7 +40,7 @@ std::expected<std::vector<Grant>, Refusal> check_access(const ResolvedAccessList
 std::expected<Route, Refusal> route_call(std::string_view command, std::vector<Grant> grants,
                                          const CommandFamilies& families) {
     const CommandIdentifier id = split_command_identifier(command);
-    if (!id.is_plugin) {
+    if (!id.is_family_command) {
         if (!families.application_knows(id.command)) {
             return std::unexpected(not_found("Command", id.command));
         }
@@ -52,7 +52,7 @@ std::expected<Route, Refusal> route_call(std::string_view command, std::vector<G
     if (!families.family_knows(id.family, id.command)) {
         return std::unexpected(not_found("Command", id.command));
     }
-    return Route{PluginTarget{std::string(id.family), std::string(id.command)}, std::move(grants)};
+    return Route{FamilyTarget{std::string(id.family), std::string(id.command)}, std::move(grants)};
 }
 
 std::expected<Route, Refusal> judge_call(const ResolvedAccessList& list, const CallSite& call,

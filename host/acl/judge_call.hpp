@@ -28,11 +28,11 @@ struct Refusal {
     bool operator==(const Refusal&) const = default;
 };
 
-struct PluginTarget {
+struct FamilyTarget {
     std::string family;
     // Without the family part.
     std::string command;
-    bool operator==(const PluginTarget&) const = default;
+    bool operator==(const FamilyTarget&) const = default;
 };
 struct ApplicationTarget {
     std::string command;
@@ -40,7 +40,7 @@ struct ApplicationTarget {
 };
 
 struct Route {
-    std::variant<PluginTarget, ApplicationTarget> target;
+    std::variant<FamilyTarget, ApplicationTarget> target;
     // Empty for calls the access list does not check.
     std::vector<Grant> grants;
     bool operator==(const Route&) const = default;

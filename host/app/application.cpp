@@ -5,9 +5,9 @@
 #include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/bridge_transports.hpp"
 #include "host/channels/channel_family.hpp"
+#include "host/commands/builtin_families.hpp"
 #include "host/events/builtin_events.hpp"
 #include "host/menu/default_menu.hpp"
-#include "host/plugins/builtin_families.hpp"
 #include "host/scheme/local_scheme.hpp"
 #include "host/scheme/local_scheme_dispatch.hpp"
 #include "host/scheme/webview_origin.hpp"
@@ -25,16 +25,16 @@ const boost::json::value kNoSettings;
 
 }  // namespace
 
-Application::Application(platform::Platform& platform, AppContext context, AppBuilder builder)
+Application::Application(platform::Platform& platform, AppContext context, std::string invoke_key)
     : platform_(platform),
       context_(std::move(context)),
-      builder_(std::move(builder)),
+      invoke_key_(std::move(invoke_key)),
       loop_(platform),
-      bridge_(builder_.invoke_key, acl::OriginClassifier::for_bundled_front_end({}),
-              context_.access_list.resolved, plugins_, nullptr),
+      bridge_(invoke_key_, acl::OriginClassifier::for_bundled_front_end({}),
+              context_.access_list.resolved, families_, nullptr),
       menu_(platform,
             {.post = [this](std::function<void()> task) { return loop_.post(std::move(task)); },
-             .to_plugins = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
+             .to_families = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
              .quit = [this] { post_terminate(); },
              .window = [this](const std::string& label) -> platform::Window* {
                  WindowRecord* record = find_window(label);
@@ -59,11 +59,11 @@ std::expected<void, std::string> Application::register_builtin_families() {
     families.push_back(std::make_unique<channels::ChannelFamily>(channel_queue_));
     for (auto& family : families) {
         const auto& settings = settings_for(family->name());
-        if (auto done = plugins_.register_family(std::move(family), settings); !done) {
+        if (auto done = families_.register_family(std::move(family), settings); !done) {
             return done;
         }
     }
-    return plugins_.initialize_all(settings_for);
+    return families_.initialize_all(settings_for);
 }
 
 bool Application::claim_single_instance(const std::string& instance_id) {
@@ -117,7 +117,7 @@ menu::DefaultMenuFacts Application::default_menu_facts() const {
 }
 
 void Application::raise(const RunEvent& event) {
-    plugins_.for_each([&](CommandFamily& family) { family.on_run_event(event); });
+    families_.for_each([&](CommandFamily& family) { family.on_run_event(event); });
     if (callback_) {
         callback_(*this, event);
     }
@@ -274,14 +274,14 @@ void Application::add_bridge(WindowRecord& record) {
 
 std::vector<std::string> Application::page_scripts(const WindowConfig& config) {
     scripts::PageScriptSettings settings{
-        .invoke_key = builder_.invoke_key,
+        .invoke_key = invoke_key_,
         .window_label = config.label,
         .webview_label = config.label,
         .pattern = {{"pattern", "brownfield"}},
         .freeze_prototype = context_.config.security.freeze_prototype,
         .zoom_hotkeys = config.zoom_hotkeys_enabled,
         .plugins = {}};
-    plugins_.for_each([&](CommandFamily& family) {
+    families_.for_each([&](CommandFamily& family) {
         settings.plugins.push_back(
             {.family = std::string(family.name()), .extra = family.page_script()});
     });

@@ -9,20 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "host/app/app_builder.hpp"
 #include "host/app/context.hpp"
 #include "host/app/resource_table.hpp"
 #include "host/bridge/bridge_dispatch.hpp"
 #include "host/channels/channel.hpp"
 #include "host/channels/channel_data_queue.hpp"
+#include "host/commands/application_commands.hpp"
+#include "host/commands/command_family_registry.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/events/event_hub.hpp"
 #include "host/events/script_targets.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/menu/application_menu.hpp"
 #include "host/menu/default_menu.hpp"
-#include "host/plugins/application_commands.hpp"
-#include "host/plugins/plugin_store.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
 
@@ -31,21 +31,25 @@ namespace kelto::host {
 class Application;
 using RunEventCallback = std::function<void(Application&, const RunEvent&)>;
 
-class Application final : public ScriptTargets {
+class Application final : public ScriptTargets, public FamilyHost {
   public:
     // Creates the event loop: main thread only.
-    Application(platform::Platform& platform, AppContext context, AppBuilder builder);
+    Application(platform::Platform& platform, AppContext context, std::string invoke_key);
     ~Application() override;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    const AppContext& context() const { return context_; }
+    const AppContext& context() const override { return context_; }
     platform::Platform& platform() { return platform_; }
-    const std::string& invoke_key() const { return builder_.invoke_key; }
+    const std::string& invoke_key() const { return invoke_key_; }
     EventLoop& loop() { return loop_; }
-    PluginStore& plugins() { return plugins_; }
-    ResourceTable& resources() { return resources_; }
-    menu::ApplicationMenu& menu() { return menu_; }
+    CommandFamilyRegistry& families() { return families_; }
+    ResourceTable& resources() override { return resources_; }
+    menu::ApplicationMenu& menu() override { return menu_; }
+    TaskPoster poster() const override { return loop_.poster(); }
+    bool run_on_main_thread(Task task) override {
+        return loop_.run_on_main_thread(std::move(task));
+    }
 
     // Makes this process the application's one instance under `instance_id` (none when empty);
     // false when another instance runs and has been asked to reopen: this start should end
@@ -55,9 +59,9 @@ class Application final : public ScriptTargets {
     // Builds the default menu from the package information and installs it in every window.
     void install_default_menu();
     // What the default menu is built from.
-    menu::DefaultMenuFacts default_menu_facts() const;
+    menu::DefaultMenuFacts default_menu_facts() const override;
 
-    events::EventHub& events() { return events_; }
+    events::EventHub& events() override { return events_; }
     // Empty until the built-in families are registered.
     const std::shared_ptr<channels::ChannelDataQueue>& channel_queue() const {
         return channel_queue_;
@@ -66,7 +70,7 @@ class Application final : public ScriptTargets {
     // A channel to callback `callback_id` of the page in `webview_label`; any thread. Its
     // messages reach the page through the event loop, in sending order.
     std::shared_ptr<channels::Channel> open_channel(std::string webview_label,
-                                                    std::uint32_t callback_id);
+                                                    std::uint32_t callback_id) override;
 
     // ScriptTargets: every window has one web view of the same label. A window that is closing
     // has no page left to reach.
@@ -87,14 +91,22 @@ class Application final : public ScriptTargets {
 
     // Main thread.
     std::expected<void, std::string> create_window(const WindowConfig& config);
-    WindowRecord* find_window(std::string_view label);
+    WindowRecord* find_window(std::string_view label) override;
     // The window whose web view has this label.
-    WindowRecord* find_webview(std::string_view label);
-    std::vector<std::string> window_labels() const;
+    WindowRecord* find_webview(std::string_view label) override;
+    std::vector<std::string> window_labels() const override;
 
     // Any thread: a window's and a web view's resource tables, null once the window is gone.
-    std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) const;
-    std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) const;
+    std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) const override;
+    std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) const override;
+
+    std::vector<platform::Monitor> monitors() const override { return platform_.monitors(); }
+    std::expected<platform::CursorPosition, std::string> cursor_position() const override {
+        return platform_.cursor_position();
+    }
+    platform::StandardFolders standard_folders(std::string_view package_name) const override {
+        return platform_.standard_folders(package_name);
+    }
 
     // Any thread; false once the loop has ended. A close request reaches the window's own
     // listeners first, then the run-event chain; each may veto it (`close_veto`).
@@ -120,9 +132,9 @@ class Application final : public ScriptTargets {
 
     platform::Platform& platform_;
     AppContext context_;
-    AppBuilder builder_;
+    std::string invoke_key_;
     EventLoop loop_;
-    PluginStore plugins_;
+    CommandFamilyRegistry families_;
     std::unique_ptr<ApplicationCommands> application_commands_;
     bridge::BridgeDispatcher bridge_;
     ResourceTable resources_;

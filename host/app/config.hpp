@@ -100,7 +100,7 @@ struct Config {
     AppFlagsConfig app;
     BundleConfig bundle;
     BuildConfig build;
-    // Plug-in name -> its settings.
+    // Command family name -> its settings (the "plugins" entry).
     std::map<std::string, boost::json::value, std::less<>> plugins;
 };
 

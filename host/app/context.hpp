@@ -23,7 +23,7 @@ struct AppContext {
     PackageInfo package_info;
     SecurityPattern pattern;
     acl::AccessList access_list;
-    // Scripts that plug-ins want placed in every page.
+    // Scripts that command families want placed in every page.
     std::vector<std::string> plugin_scripts;
 };
 

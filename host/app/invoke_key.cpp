@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/entropy.hpp"
+#include "runtime/fatal.hpp"
 #include "runtime/z85.hpp"
 
 namespace kelto::host {
@@ -15,6 +16,14 @@ std::expected<std::string, std::error_code> make_invoke_key() {
     }
     // 16 is a multiple of 4, so encoding cannot fail.
     return *runtime::z85_encode(bytes);
+}
+
+std::string make_invoke_key_or_exit() {
+    auto key = make_invoke_key();
+    if (!key) {
+        runtime::fatal("failed to generate the invoke key: " + key.error().message());
+    }
+    return *std::move(key);
 }
 
 }  // namespace kelto::host

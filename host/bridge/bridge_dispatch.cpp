@@ -9,20 +9,20 @@
 namespace kelto::host::bridge {
 namespace {
 
-// The registered families as judging sees them. Each question takes the store's lock on its
+// The registered families as judging sees them. Each question takes the registry's lock on its
 // own; the call itself runs outside it.
 class StoreFamilies final : public acl::CommandFamilies {
   public:
-    StoreFamilies(PluginStore& plugins, const ApplicationCommands* application)
-        : plugins_(plugins), application_(application) {}
+    StoreFamilies(CommandFamilyRegistry& registry, const ApplicationCommands* application)
+        : registry_(registry), application_(application) {}
 
     bool has_family(std::string_view family) const override {
-        return plugins_.with_family(family, [](CommandFamily&) {});
+        return registry_.with_family(family, [](CommandFamily&) {});
     }
     bool family_knows(std::string_view family, std::string_view command) const override {
         bool known = false;
-        plugins_.with_family(family,
-                             [&](CommandFamily& found) { known = found.knows_command(command); });
+        registry_.with_family(family,
+                              [&](CommandFamily& found) { known = found.knows_command(command); });
         return known;
     }
     bool application_knows(std::string_view command) const override {
@@ -30,7 +30,7 @@ class StoreFamilies final : public acl::CommandFamilies {
     }
 
   private:
-    PluginStore& plugins_;
+    CommandFamilyRegistry& registry_;
     const ApplicationCommands* application_;
 };
 
@@ -46,12 +46,13 @@ void write_to_stderr(std::string_view line) {
 }  // namespace
 
 BridgeDispatcher::BridgeDispatcher(std::string invoke_key, acl::OriginClassifier classifier,
-                                   const acl::ResolvedAccessList& access, PluginStore& plugins,
+                                   const acl::ResolvedAccessList& access,
+                                   CommandFamilyRegistry& families,
                                    ApplicationCommands* application, LineSink diagnostics)
     : invoke_key_(std::move(invoke_key)),
       classifier_(std::move(classifier)),
       access_(access),
-      plugins_(plugins),
+      families_(families),
       application_(application),
       dropped_lines_(kDroppedLinesInFull, kDroppedLinesInterval,
                      diagnostics ? std::move(diagnostics) : LineSink(write_to_stderr)) {}
@@ -79,8 +80,8 @@ Verdict BridgeDispatcher::judge(const InvocationRequest& request, const Caller& 
     if (!grants) {
         return verdict::Refused{boost::json::value(grants.error().message)};
     }
-    const StoreFamilies families(plugins_, application_);
-    auto route = acl::route_call(request.command, std::move(*grants), families);
+    const StoreFamilies known(families_, application_);
+    auto route = acl::route_call(request.command, std::move(*grants), known);
     if (!route) {
         return verdict::Refused{boost::json::value(route.error().message)};
     }
@@ -96,14 +97,14 @@ void BridgeDispatcher::run(verdict::Admitted admitted, InvocationRequest request
                     .webview_label = caller.webview_label,
                     .origin = std::move(admitted.origin),
                     .responder = std::move(responder)};
-    if (auto* plugin = std::get_if<acl::PluginTarget>(&admitted.route.target)) {
-        call.command = std::move(plugin->command);
+    if (auto* target = std::get_if<acl::FamilyTarget>(&admitted.route.target)) {
+        call.command = std::move(target->command);
         auto responder_copy = call.responder;
-        const bool found = plugins_.with_family(
-            plugin->family, [&](CommandFamily& family) { family.invoke(std::move(call)); });
+        const bool found = families_.with_family(
+            target->family, [&](CommandFamily& family) { family.invoke(std::move(call)); });
         if (!found) {
             // Gone since judging: answered as if it had never been there.
-            responder_copy->reject(boost::json::value("plugin " + plugin->family + " not found"));
+            responder_copy->reject(boost::json::value("plugin " + target->family + " not found"));
         }
         return;
     }

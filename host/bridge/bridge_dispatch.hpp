@@ -13,9 +13,9 @@
 #include "host/acl/origin.hpp"
 #include "host/bridge/invocation_request.hpp"
 #include "host/bridge/repeated_line_limiter.hpp"
-#include "host/plugins/application_commands.hpp"
-#include "host/plugins/invocation.hpp"
-#include "host/plugins/plugin_store.hpp"
+#include "host/commands/application_commands.hpp"
+#include "host/commands/command_family_registry.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host::bridge {
 
@@ -44,10 +44,10 @@ class BridgeDispatcher {
   public:
     using LineSink = std::function<void(std::string_view line)>;
 
-    // `access`, `plugins` and `application` (which may be null) outlive the dispatcher. Lines
+    // `access`, `families` and `application` (which may be null) outlive the dispatcher. Lines
     // about dropped calls go to standard error unless `diagnostics` is given.
     BridgeDispatcher(std::string invoke_key, acl::OriginClassifier classifier,
-                     const acl::ResolvedAccessList& access, PluginStore& plugins,
+                     const acl::ResolvedAccessList& access, CommandFamilyRegistry& families,
                      ApplicationCommands* application, LineSink diagnostics = {});
 
     // Judges a call from its origin, invoke key and command; the body and headers are not
@@ -74,7 +74,7 @@ class BridgeDispatcher {
     const acl::ResolvedAccessList& access_;
     // Judgments read the access list one after another.
     std::mutex access_mutex_;
-    PluginStore& plugins_;
+    CommandFamilyRegistry& families_;
     ApplicationCommands* application_;
     RepeatedLineLimiter dropped_lines_;
     LineSink observer_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host::bridge {
 

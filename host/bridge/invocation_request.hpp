@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 #include "runtime/http_message.hpp"
 #include "runtime/url.hpp"
 

@@ -3,7 +3,7 @@
 // header that says which callback to run.
 #include <string_view>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 #include "runtime/http_message.hpp"
 
 namespace kelto::host::bridge {

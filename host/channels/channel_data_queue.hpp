@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host::channels {
 

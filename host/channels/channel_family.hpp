@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "host/channels/channel_data_queue.hpp"
-#include "host/plugins/builtin_families.hpp"
+#include "host/commands/builtin_families.hpp"
 
 namespace kelto::host::channels {
 

@@ -2,9 +2,9 @@
 // which never changes.
 #include <boost/json/value.hpp>
 
-#include "host/app/application.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -15,10 +15,9 @@ constexpr std::string_view kShellVersion = "1.0.0";
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_app_family(Application& app) {
-    auto family =
-        std::make_unique<CommandTableFamily>("app", RunOn::calling_thread, app.loop().poster());
-    const AppContext& context = app.context();
+std::unique_ptr<CommandFamily> make_app_family(FamilyHost& host) {
+    auto family = std::make_unique<CommandTableFamily>("app", RunOn::calling_thread, host.poster());
+    const AppContext& context = host.context();
 
     // Each answer is the same for the whole run: serialise it once.
     auto constant = [](const boost::json::value& value) {

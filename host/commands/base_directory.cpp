@@ -1,5 +1,7 @@
 #include "host/commands/base_directory.hpp"
 
+#include <algorithm>
+
 #include "host/commands/path_algorithms.hpp"
 
 namespace kelto::host::commands {
@@ -20,83 +22,56 @@ std::string expected_directory_numbers() {
     return text;
 }
 
-std::optional<std::string> joined(const std::optional<std::string>& folder,
-                                  std::initializer_list<std::string_view> parts) {
-    if (!folder) {
-        return std::nullopt;
-    }
-    std::string path = *folder;
-    for (auto part : parts) {
-        path = push_path(path, part);
-    }
-    return path;
-}
+using platform::StandardFolders;
+
+// Where a number's folder is: a standard folder, then the application's identifier and one more
+// part below it where the rule says so.
+struct FolderRule {
+    std::uint16_t number;
+    std::optional<std::string> StandardFolders::*folder;
+    bool below_identifier = false;
+    std::string_view then{};
+};
+
+// 19, 22 and 23 have no folder here.
+constexpr FolderRule kFolderRules[] = {
+    {1, &StandardFolders::music},
+    {2, &StandardFolders::cache},
+    {3, &StandardFolders::config},
+    {4, &StandardFolders::data},
+    {5, &StandardFolders::data},
+    {6, &StandardFolders::documents},
+    {7, &StandardFolders::downloads},
+    {8, &StandardFolders::pictures},
+    {9, &StandardFolders::public_share},
+    {10, &StandardFolders::videos},
+    {11, &StandardFolders::resources},
+    {12, &StandardFolders::temp},
+    {13, &StandardFolders::config, true},
+    {14, &StandardFolders::data, true},
+    {15, &StandardFolders::data, true},
+    {16, &StandardFolders::cache, true},
+    {17, &StandardFolders::state, true, "logs"},
+    {18, &StandardFolders::desktop},
+    {20, &StandardFolders::data, false, "fonts"},
+    {21, &StandardFolders::home},
+};
 
 }  // namespace
 
-std::expected<std::string, std::string> base_directory_path(
-    BaseDirectory directory, const platform::StandardFolders& folders,
-    std::string_view identifier) {
+std::expected<std::string, std::string> base_directory_path(BaseDirectory directory,
+                                                            const StandardFolders& folders,
+                                                            std::string_view identifier) {
+    const auto rule = std::ranges::find(kFolderRules, directory.number, &FolderRule::number);
     std::optional<std::string> folder;
-    switch (directory.number) {
-        case 1:
-            folder = folders.music;
-            break;
-        case 2:
-            folder = folders.cache;
-            break;
-        case 3:
-            folder = folders.config;
-            break;
-        case 4:
-        case 5:
-            folder = folders.data;
-            break;
-        case 6:
-            folder = folders.documents;
-            break;
-        case 7:
-            folder = folders.downloads;
-            break;
-        case 8:
-            folder = folders.pictures;
-            break;
-        case 9:
-            folder = folders.public_share;
-            break;
-        case 10:
-            folder = folders.videos;
-            break;
-        case 11:
-            folder = folders.resources;
-            break;
-        case 12:
-            folder = folders.temp;
-            break;
-        case 13:
-            folder = joined(folders.config, {identifier});
-            break;
-        case 14:
-        case 15:
-            folder = joined(folders.data, {identifier});
-            break;
-        case 16:
-            folder = joined(folders.cache, {identifier});
-            break;
-        case 17:
-            folder = joined(folders.state, {identifier, "logs"});
-            break;
-        case 18:
-            folder = folders.desktop;
-            break;
-        case 20:
-            folder = joined(folders.data, {"fonts"});
-            break;
-        case 21:
-            folder = folders.home;
-            break;
-        default:
-            break;  // 19, 22 and 23 have no folder here
+    if (rule != std::ranges::end(kFolderRules)) {
+        folder = folders.*(rule->folder);
+    }
+    if (folder && rule->below_identifier) {
+        folder = push_path(*folder, identifier);
+    }
+    if (folder && !rule->then.empty()) {
+        folder = push_path(*folder, rule->then);
     }
     if (!folder || folder->empty()) {
         return std::unexpected(std::string(kUnknownPathMessage));

@@ -8,7 +8,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/plugins/command_arguments.hpp"
+#include "host/commands/command_arguments.hpp"
 #include "platform/platform.hpp"
 
 namespace kelto::host::commands {

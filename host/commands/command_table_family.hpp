@@ -9,9 +9,9 @@
 
 #include <boost/json/value.hpp>
 
+#include "host/commands/command_arguments.hpp"
+#include "host/commands/command_family.hpp"
 #include "host/lifecycle/event_loop.hpp"
-#include "host/plugins/command_arguments.hpp"
-#include "host/plugins/command_family.hpp"
 
 namespace kelto::host::commands {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/app/application.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/commands/image_resource.hpp"
 
 namespace kelto::host::commands {
@@ -17,17 +17,14 @@ constexpr std::string_view kNoDecodingFromBytes =
 constexpr std::string_view kNoDecodingFromPath =
     "reading image files is supported only when ICO or PNG image support is built in";
 
-std::expected<SharedImage, std::string> image_of_call(Application& app,
+std::expected<SharedImage, std::string> image_of_call(FamilyHost& host,
                                                       const CommandArguments& args,
                                                       const Invocation& call) {
-    auto rid = args.required<std::uint32_t>("rid");
-    if (!rid) {
-        return std::unexpected(std::move(rid).error());
-    }
-    auto table = app.webview_resources(call.webview_label);
-    SharedImage image = table ? table->get<ImageResource>(*rid) : nullptr;
+    KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
+    auto table = host.webview_resources(call.webview_label);
+    SharedImage image = table ? table->get<ImageResource>(rid) : nullptr;
     if (!image) {
-        return std::unexpected(invalid_resource_id_message(*rid));
+        return std::unexpected(invalid_resource_id_message(rid));
     }
     return image;
 }
@@ -47,56 +44,46 @@ std::string byte_array_text(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
+CommandAnswer new_image(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
+    KELTO_TRY(auto rgba, args.required<std::vector<std::uint8_t>>("rgba"));
+    KELTO_TRY(const auto width, args.required<std::uint32_t>("width"));
+    KELTO_TRY(const auto height, args.required<std::uint32_t>("height"));
+    KELTO_TRY(auto image, runtime::RgbaImage::make(width, height, std::move(rgba)));
+    auto table = host.webview_resources(call.webview_label);
+    if (!table) {
+        return std::unexpected("webview not found");
+    }
+    auto id = table->add(std::make_shared<ImageResource>(std::move(image)));
+    if (!id) {
+        return std::unexpected("failed to draw a resource id: " + id.error().message());
+    }
+    return json_answer(*id);
+}
+
+CommandAnswer image_rgba(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
+    KELTO_TRY(const auto image, image_of_call(host, args, call));
+    return outcome::Json{byte_array_text(image->rgba())};
+}
+
+CommandAnswer image_size(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
+    KELTO_TRY(const auto image, image_of_call(host, args, call));
+    return json_answer({{"width", image->width()}, {"height", image->height()}});
+}
+
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_image_family(Application& app) {
+std::unique_ptr<CommandFamily> make_image_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("image", RunOn::calling_thread, app.loop().poster());
-
-    family->add(
-        "new", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-            auto rgba = args.required<std::vector<std::uint8_t>>("rgba");
-            if (!rgba) {
-                return std::unexpected(std::move(rgba).error());
-            }
-            auto width = args.required<std::uint32_t>("width");
-            if (!width) {
-                return std::unexpected(std::move(width).error());
-            }
-            auto height = args.required<std::uint32_t>("height");
-            if (!height) {
-                return std::unexpected(std::move(height).error());
-            }
-            auto image = runtime::RgbaImage::make(*width, *height, *std::move(rgba));
-            if (!image) {
-                return std::unexpected(std::move(image).error());
-            }
-            auto table = app.webview_resources(call.webview_label);
-            if (!table) {
-                return std::unexpected("webview not found");
-            }
-            auto id = table->add(std::make_shared<ImageResource>(*std::move(image)));
-            if (!id) {
-                return std::unexpected("failed to draw a resource id: " + id.error().message());
-            }
-            return json_answer(*id);
-        });
-    family->add("rgba",
-                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-                    auto image = image_of_call(app, args, call);
-                    if (!image) {
-                        return std::unexpected(std::move(image).error());
-                    }
-                    return outcome::Json{byte_array_text((*image)->rgba())};
-                });
-    family->add(
-        "size", [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-            auto image = image_of_call(app, args, call);
-            if (!image) {
-                return std::unexpected(std::move(image).error());
-            }
-            return json_answer({{"width", (*image)->width()}, {"height", (*image)->height()}});
-        });
+        std::make_unique<CommandTableFamily>("image", RunOn::calling_thread, host.poster());
+    using Handler = CommandAnswer (*)(FamilyHost&, const CommandArguments&, const Invocation&);
+    const std::pair<const char*, Handler> handlers[] = {
+        {"new", new_image}, {"rgba", image_rgba}, {"size", image_size}};
+    for (const auto& [command, handler] : handlers) {
+        family->add(command,
+                    [&host, handler](const CommandArguments& args, const Invocation& call) {
+                        return handler(host, args, call);
+                    });
+    }
     family->add("from_bytes", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
         return std::unexpected(std::string(kNoDecodingFromBytes));
     });

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/app/application.hpp"
 #include "host/commands/base_directory.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/commands/path_algorithms.hpp"
 
 namespace kelto::host::commands {
@@ -43,27 +43,32 @@ CommandAnswer text_answer(const std::expected<std::string, std::string>& text) {
     return json_answer(boost::json::value(*text));
 }
 
+CommandAnswer basename_command(const CommandArguments& args, const Invocation&) {
+    KELTO_TRY(const auto path, args.required<std::string>("path"));
+    KELTO_TRY(const auto ext, args.optional<std::string>("ext"));
+    return text_answer(path_basename(path, ext));
+}
+
+// The standard folders and the identifier are fixed for the run.
+CommandHandler directory_resolver(platform::StandardFolders folders, std::string identifier) {
+    return [folders = std::move(folders), identifier = std::move(identifier)](
+               const CommandArguments& args, const Invocation&) -> CommandAnswer {
+        KELTO_TRY(const auto directory, args.required<BaseDirectory>("directory"));
+        KELTO_TRY(const auto path, args.optional<std::string>("path"));
+        return text_answer(resolve_directory(directory, path, folders, identifier));
+    };
+}
+
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_path_family(Application& app) {
+std::unique_ptr<CommandFamily> make_path_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("path", RunOn::calling_thread, app.loop().poster());
-    const AppContext& context = app.context();
+        std::make_unique<CommandTableFamily>("path", RunOn::calling_thread, host.poster());
+    const AppContext& context = host.context();
 
     family->add("resolve_directory",
-                [folders = app.platform().standard_folders(context.package_info.package_name),
-                 identifier = context.config.identity.identifier](
-                    const CommandArguments& args, const Invocation&) -> CommandAnswer {
-                    auto directory = args.required<BaseDirectory>("directory");
-                    if (!directory) {
-                        return std::unexpected(std::move(directory).error());
-                    }
-                    auto path = args.optional<std::string>("path");
-                    if (!path) {
-                        return std::unexpected(std::move(path).error());
-                    }
-                    return text_answer(resolve_directory(*directory, *path, folders, identifier));
-                });
+                directory_resolver(host.standard_folders(context.package_info.package_name),
+                                   context.config.identity.identifier));
     family->add("resolve", on_paths([](const std::vector<std::string>& paths) -> CommandAnswer {
                     std::error_code error;
                     const auto current = std::filesystem::current_path(error);
@@ -81,17 +86,7 @@ std::unique_ptr<CommandFamily> make_path_family(Application& app) {
                 on_path([](const std::string& path) { return text_answer(path_dirname(path)); }));
     family->add("extname",
                 on_path([](const std::string& path) { return text_answer(path_extname(path)); }));
-    family->add("basename", [](const CommandArguments& args, const Invocation&) -> CommandAnswer {
-        auto path = args.required<std::string>("path");
-        if (!path) {
-            return std::unexpected(std::move(path).error());
-        }
-        auto ext = args.optional<std::string>("ext");
-        if (!ext) {
-            return std::unexpected(std::move(ext).error());
-        }
-        return text_answer(path_basename(*path, *ext));
-    });
+    family->add("basename", basename_command);
     family->add("is_absolute", on_path([](const std::string& path) {
                     return json_answer(boost::json::value(path_is_absolute(path)));
                 }));

@@ -1,6 +1,6 @@
 #include "host/commands/position_argument.hpp"
 
-#include "host/plugins/command_arguments.hpp"
+#include "host/commands/command_arguments.hpp"
 
 namespace kelto::host::commands {
 namespace {

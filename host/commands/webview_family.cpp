@@ -2,22 +2,22 @@
 // main thread.
 #include <boost/json/value.hpp>
 
-#include "host/app/application.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/commands/json_shapes.hpp"
 #include "host/commands/window_target.hpp"
 
 namespace kelto::host::commands {
 
-std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
+std::unique_ptr<CommandFamily> make_webview_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("webview", RunOn::main_thread, app.loop().poster());
+        std::make_unique<CommandTableFamily>("webview", RunOn::main_thread, host.poster());
 
-    family->add("get_all_webviews", [&app](const CommandArguments&, const Invocation&) {
+    family->add("get_all_webviews", [&host](const CommandArguments&, const Invocation&) {
         boost::json::array views;
-        for (const auto& label : app.window_labels()) {
-            if (WindowRecord* record = app.find_window(label)) {
+        for (const auto& label : host.window_labels()) {
+            if (WindowRecord* record = host.find_window(label)) {
                 // "window_label" is written with an underscore on purpose.
                 views.push_back({{"window_label", label}, {"label", record->webview().label()}});
             }
@@ -25,16 +25,16 @@ std::unique_ptr<CommandFamily> make_webview_family(Application& app) {
         return json_answer(views);
     });
     family->add("webview_position",
-                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-                    auto window = target_webview(app, args, call);
+                [&host](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+                    auto window = target_webview(host, args, call);
                     if (!window) {
                         return std::unexpected(std::move(window).error());
                     }
                     return json_answer(to_json((*window)->native()->state().webview_position));
                 });
     family->add("webview_size",
-                [&app](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-                    auto window = target_webview(app, args, call);
+                [&host](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+                    auto window = target_webview(host, args, call);
                     if (!window) {
                         return std::unexpected(std::move(window).error());
                     }

@@ -4,9 +4,9 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/app/application.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/commands/json_shapes.hpp"
 #include "host/commands/window_target.hpp"
 
@@ -17,25 +17,20 @@ using platform::WindowState;
 
 // A command that answers one thing the window reports about itself.
 template <class Read>
-CommandHandler state_query(Application& app, Read read) {
-    return [&app, read](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-        auto window = target_window(app, args, call);
-        if (!window) {
-            return std::unexpected(std::move(window).error());
-        }
-        return json_answer(read((*window)->native()->state()));
+CommandHandler state_query(FamilyHost& host, Read read) {
+    return [&host, read](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+        KELTO_TRY(WindowRecord* const window, target_window(host, args, call));
+        return json_answer(read(window->native()->state()));
     };
 }
 
-// A command that needs the target window to exist but asks the platform.
-template <class Query>
-CommandHandler with_window(Application& app, Query query) {
-    return [&app, query](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-        auto window = target_window(app, args, call);
-        if (!window) {
-            return std::unexpected(std::move(window).error());
-        }
-        return query(args, **window);
+// A command that needs the target window to exist, whether or not it asks the window itself.
+using WindowQuery = CommandAnswer (*)(FamilyHost&, const CommandArguments&, WindowRecord&);
+
+CommandHandler with_window(FamilyHost& host, WindowQuery query) {
+    return [&host, query](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+        KELTO_TRY(WindowRecord* const window, target_window(host, args, call));
+        return query(host, args, *window);
     };
 }
 
@@ -45,31 +40,76 @@ bool contains(const platform::Monitor& monitor, double x, double y) {
            y < monitor.position.y + static_cast<double>(monitor.size.height);
 }
 
-}  // namespace
+CommandAnswer all_windows(FamilyHost& host) {
+    boost::json::array labels;
+    for (auto& label : host.window_labels()) {
+        labels.emplace_back(label);
+    }
+    return json_answer(labels);
+}
 
-std::unique_ptr<CommandFamily> make_window_family(Application& app) {
-    auto family =
-        std::make_unique<CommandTableFamily>("window", RunOn::main_thread, app.loop().poster());
+CommandAnswer current_monitor(FamilyHost&, const CommandArguments&, WindowRecord& window) {
+    return json_answer(to_json(window.native()->current_monitor()));
+}
 
-    family->add("get_all_windows", [&app](const CommandArguments&, const Invocation&) {
-        boost::json::array labels;
-        for (auto& label : app.window_labels()) {
-            labels.emplace_back(label);
+CommandAnswer primary_monitor(FamilyHost& host, const CommandArguments&, WindowRecord&) {
+    const auto monitors = host.monitors();
+    auto primary = std::ranges::find_if(monitors, &platform::Monitor::primary);
+    return json_answer(primary == monitors.end() ? boost::json::value() : to_json(*primary));
+}
+
+CommandAnswer available_monitors(FamilyHost& host, const CommandArguments&, WindowRecord&) {
+    boost::json::array list;
+    for (const auto& monitor : host.monitors()) {
+        list.push_back(to_json(monitor));
+    }
+    return json_answer(list);
+}
+
+CommandAnswer monitor_from_point(FamilyHost& host, const CommandArguments& args, WindowRecord&) {
+    KELTO_TRY(const double x, args.required<double>("x"));
+    KELTO_TRY(const double y, args.required<double>("y"));
+    for (const auto& monitor : host.monitors()) {
+        if (contains(monitor, x, y)) {
+            return json_answer(to_json(monitor));
         }
-        return json_answer(labels);
-    });
+    }
+    return json_answer(nullptr);
+}
 
-    family->add("scale_factor", state_query(app, [](const WindowState& s) {
-                    return boost::json::value(s.scale_factor);
-                }));
-    family->add("inner_position",
-                state_query(app, [](const WindowState& s) { return to_json(s.inner_position); }));
-    family->add("outer_position",
-                state_query(app, [](const WindowState& s) { return to_json(s.outer_position); }));
-    family->add("inner_size",
-                state_query(app, [](const WindowState& s) { return to_json(s.inner_size); }));
-    family->add("outer_size",
-                state_query(app, [](const WindowState& s) { return to_json(s.outer_size); }));
+CommandAnswer cursor_position(FamilyHost& host, const CommandArguments&, WindowRecord&) {
+    KELTO_TRY(const auto position, host.cursor_position());
+    return json_answer(to_json(position));
+}
+
+CommandAnswer toggle_maximize(FamilyHost&, const CommandArguments&, WindowRecord& window) {
+    platform::Window& native = *window.native();
+    const auto state = native.state();
+    // A window the user cannot resize keeps its size.
+    if (state.resizable) {
+        native.set_maximized(!state.maximized);
+    }
+    return json_answer(nullptr);
+}
+
+void add_state_queries(CommandTableFamily& family, FamilyHost& host) {
+    family.add("scale_factor", state_query(host, [](const WindowState& s) {
+                   return boost::json::value(s.scale_factor);
+               }));
+    family.add("inner_position",
+               state_query(host, [](const WindowState& s) { return to_json(s.inner_position); }));
+    family.add("outer_position",
+               state_query(host, [](const WindowState& s) { return to_json(s.outer_position); }));
+    family.add("inner_size",
+               state_query(host, [](const WindowState& s) { return to_json(s.inner_size); }));
+    family.add("outer_size",
+               state_query(host, [](const WindowState& s) { return to_json(s.outer_size); }));
+    family.add("title",
+               state_query(host, [](const WindowState& s) { return boost::json::value(s.title); }));
+    family.add("theme", state_query(host, [](const WindowState& s) { return to_json(s.theme); }));
+}
+
+void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
     const std::pair<const char*, bool WindowState::*> flags[] = {
         {"is_fullscreen", &WindowState::fullscreen},
         {"is_minimized", &WindowState::minimized},
@@ -85,68 +125,29 @@ std::unique_ptr<CommandFamily> make_window_family(Application& app) {
         {"is_always_on_top", &WindowState::always_on_top},
     };
     for (const auto& [command, flag] : flags) {
-        family->add(command, state_query(app, [flag](const WindowState& s) {
-                        return boost::json::value(s.*flag);
-                    }));
+        family.add(command, state_query(host, [flag](const WindowState& s) {
+                       return boost::json::value(s.*flag);
+                   }));
     }
-    family->add("title",
-                state_query(app, [](const WindowState& s) { return boost::json::value(s.title); }));
-    family->add("theme", state_query(app, [](const WindowState& s) { return to_json(s.theme); }));
+}
 
-    family->add("current_monitor",
-                with_window(app, [](const CommandArguments&, WindowRecord& window) {
-                    return json_answer(to_json(window.native()->current_monitor()));
-                }));
-    family->add("primary_monitor", with_window(app, [&app](const CommandArguments&, WindowRecord&) {
-                    const auto monitors = app.platform().monitors();
-                    auto primary = std::ranges::find_if(monitors, &platform::Monitor::primary);
-                    return json_answer(primary == monitors.end() ? boost::json::value()
-                                                                 : to_json(*primary));
-                }));
-    family->add("available_monitors",
-                with_window(app, [&app](const CommandArguments&, WindowRecord&) {
-                    boost::json::array list;
-                    for (const auto& monitor : app.platform().monitors()) {
-                        list.push_back(to_json(monitor));
-                    }
-                    return json_answer(list);
-                }));
-    family->add(
-        "monitor_from_point",
-        with_window(app, [&app](const CommandArguments& args, WindowRecord&) -> CommandAnswer {
-            auto x = args.required<double>("x");
-            if (!x) {
-                return std::unexpected(std::move(x).error());
-            }
-            auto y = args.required<double>("y");
-            if (!y) {
-                return std::unexpected(std::move(y).error());
-            }
-            for (const auto& monitor : app.platform().monitors()) {
-                if (contains(monitor, *x, *y)) {
-                    return json_answer(to_json(monitor));
-                }
-            }
-            return json_answer(nullptr);
-        }));
-    family->add("cursor_position",
-                with_window(app, [&app](const CommandArguments&, WindowRecord&) -> CommandAnswer {
-                    auto position = app.platform().cursor_position();
-                    if (!position) {
-                        return std::unexpected(std::move(position).error());
-                    }
-                    return json_answer(to_json(*position));
-                }));
-    family->add("internal_toggle_maximize",
-                with_window(app, [](const CommandArguments&, WindowRecord& window) {
-                    platform::Window& native = *window.native();
-                    const auto state = native.state();
-                    // A window the user cannot resize keeps its size.
-                    if (state.resizable) {
-                        native.set_maximized(!state.maximized);
-                    }
-                    return json_answer(nullptr);
-                }));
+}  // namespace
+
+std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
+    auto family = std::make_unique<CommandTableFamily>("window", RunOn::main_thread, host.poster());
+    family->add("get_all_windows",
+                [&host](const CommandArguments&, const Invocation&) { return all_windows(host); });
+    add_state_queries(*family, host);
+    add_flag_queries(*family, host);
+
+    const std::pair<const char*, WindowQuery> window_queries[] = {
+        {"current_monitor", current_monitor},       {"primary_monitor", primary_monitor},
+        {"available_monitors", available_monitors}, {"monitor_from_point", monitor_from_point},
+        {"cursor_position", cursor_position},       {"internal_toggle_maximize", toggle_maximize},
+    };
+    for (const auto& [command, query] : window_queries) {
+        family->add(command, with_window(host, query));
+    }
 
     // Provided by other window systems only.
     for (const char* command : {"activity_name", "scene_identifier"}) {

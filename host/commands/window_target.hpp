@@ -4,12 +4,12 @@
 #include <expected>
 #include <string>
 
-#include "host/plugins/command_arguments.hpp"
-#include "host/plugins/invocation.hpp"
+#include "host/commands/command_arguments.hpp"
+#include "host/commands/invocation.hpp"
 #include "host/window/window_record.hpp"
 
 namespace kelto::host {
-class Application;
+class FamilyHost;
 }
 
 namespace kelto::host::commands {
@@ -18,11 +18,11 @@ inline constexpr std::string_view kWindowNotFoundMessage = "window not found";
 inline constexpr std::string_view kWebviewNotFoundMessage = "webview not found";
 
 // Main thread. The window must still have its native window.
-std::expected<WindowRecord*, std::string> target_window(Application& app,
+std::expected<WindowRecord*, std::string> target_window(FamilyHost& host,
                                                         const CommandArguments& args,
                                                         const Invocation& call);
 // Main thread. The record of the window that holds the web view.
-std::expected<WindowRecord*, std::string> target_webview(Application& app,
+std::expected<WindowRecord*, std::string> target_webview(FamilyHost& host,
                                                          const CommandArguments& args,
                                                          const Invocation& call);
 

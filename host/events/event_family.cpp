@@ -2,8 +2,8 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "host/commands/command_arguments.hpp"
 #include "host/events/event_name.hpp"
-#include "host/plugins/command_arguments.hpp"
 
 namespace kelto::host::events {
 namespace {

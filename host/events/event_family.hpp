@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "host/commands/builtin_families.hpp"
 #include "host/events/event_hub.hpp"
-#include "host/plugins/builtin_families.hpp"
 
 namespace kelto::host::events {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/plugins/command_arguments.hpp"
+#include "host/commands/command_arguments.hpp"
 
 namespace kelto::host::events {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
-// What happens to the application, as the host reports it to plug-ins and the run-event callback.
+// What happens to the application, as the host reports it to command families and the run-event
+// callback.
 #include <atomic>
 #include <memory>
 #include <optional>

@@ -4,18 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/platform.hpp"
+
 namespace kelto::host::menu {
 
-struct Accelerator {
-    bool control = false;
-    bool shift = false;
-    bool alt = false;
-    bool super = false;
-    // "A".."Z", "0".."9", "F1".."F24", a named key ("Space", "Enter", "Up", "Plus", ...) or one
-    // punctuation character.
-    std::string key{};
-    bool operator==(const Accelerator&) const = default;
-};
+// The platform's shortcut as is: its key is "A".."Z", "0".."9", "F1".."F24", a named key
+// ("Space", "Enter", "Up", "Plus", ...) or one punctuation character.
+using Accelerator = platform::MenuAccelerator;
 
 // Modifiers and key joined by "+", in any case. Command, Cmd, CmdOrCtrl and CommandOrControl mean
 // Control on this desktop; Super and Meta mean the Super key; Option means Alt.

@@ -48,11 +48,6 @@ std::expected<MenuItem::Ptr, std::string> ApplicationMenu::set_window_menu(
     return previous;
 }
 
-MenuItem::Ptr ApplicationMenu::window_menu(const std::string& window_label) const {
-    auto found = window_menus_.find(window_label);
-    return found == window_menus_.end() ? nullptr : found->second.own;
-}
-
 void ApplicationMenu::forget_window(const std::string& window_label) {
     window_menus_.erase(window_label);
 }
@@ -171,18 +166,6 @@ void ApplicationMenu::show_window_menu(const std::string& window_label, WindowMe
     window->set_window_menu(std::move(description.entries), *this);
 }
 
-void ApplicationMenu::add_listener(Listener listener) {
-    listeners_.push_back(std::move(listener));
-}
-
-void ApplicationMenu::add_window_listener(const std::string& window_label, Listener listener) {
-    window_listeners_[window_label].push_back(std::move(listener));
-}
-
-void ApplicationMenu::remove_window_listeners(const std::string& window_label) {
-    window_listeners_.erase(window_label);
-}
-
 void ApplicationMenu::on_menu_activated(std::uint64_t handle) {
     // Handled as a posted task, never inside the menu's own signal.
     routes_.post([this, handle] { chosen(handle); });
@@ -219,17 +202,7 @@ void ApplicationMenu::chosen(std::uint64_t handle) {
     if (item->kind() == ItemKind::check) {
         item->set_checked(!item->checked());
     }
-    const std::string id = item->id();
-    // Copies: a listener may add or remove listeners.
-    for (const auto& listener : std::vector(listeners_)) {
-        listener(id);
-    }
-    for (const auto& [label, listeners] : std::map(window_listeners_)) {
-        for (const auto& listener : listeners) {
-            listener(id);
-        }
-    }
-    routes_.to_plugins(id);
+    routes_.to_families(item->id());
     refresh();
 }
 

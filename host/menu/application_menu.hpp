@@ -1,6 +1,6 @@
 #pragma once
 // The application's menu: the menus kept by id, the one installed in the windows, and the route
-// a chosen item takes (through the event loop to the menu listeners and the plug-ins).
+// a chosen item takes (through the event loop to the command families).
 #include <chrono>
 #include <cstdint>
 #include <expected>
@@ -19,13 +19,11 @@ namespace kelto::host::menu {
 
 class ApplicationMenu final : public platform::MenuObserver {
   public:
-    using Listener = std::function<void(const std::string& item_id)>;
-
     struct Routes {
         // Queues a task for the main thread; false once the loop has ended.
         std::function<bool(std::function<void()>)> post;
-        // Hands a menu event to the plug-ins, after the listeners.
-        std::function<void(const std::string& item_id)> to_plugins;
+        // Hands a menu event to the command families.
+        std::function<void(const std::string& item_id)> to_families;
         // Ends the application at once.
         std::function<void()> quit;
         // The native window of a window label; null when it has none (any more).
@@ -56,7 +54,6 @@ class ApplicationMenu final : public platform::MenuObserver {
     // a native window.
     std::expected<MenuItem::Ptr, std::string> set_window_menu(const std::string& window_label,
                                                               MenuItem::Ptr menu);
-    MenuItem::Ptr window_menu(const std::string& window_label) const;
     // Drops what the window showed; its native menus went with it.
     void forget_window(const std::string& window_label);
 
@@ -68,16 +65,10 @@ class ApplicationMenu final : public platform::MenuObserver {
     // The submenus to which the desktop adds its list of windows and its help conventions.
     void set_windows_menu(const MenuItem::Ptr& submenu);
     void set_help_menu(const MenuItem::Ptr& submenu);
-    MenuItem::Ptr windows_menu() const { return windows_menu_.lock(); }
-    MenuItem::Ptr help_menu() const { return help_menu_.lock(); }
 
     // Shows each installed menu again if it, or anything in it, changed since it was last shown;
     // later, on a timer, while the main thread still rests from the last showing.
     void refresh();
-
-    void add_listener(Listener listener);
-    void add_window_listener(const std::string& window_label, Listener listener);
-    void remove_window_listeners(const std::string& window_label);
 
     void on_menu_activated(std::uint64_t handle) override;
     void on_quit_requested() override;
@@ -113,8 +104,6 @@ class ApplicationMenu final : public platform::MenuObserver {
     std::uint64_t shown_revision_ = 0;
     std::unique_ptr<platform::Timer> refresh_timer_;
     std::chrono::steady_clock::time_point next_showing_{};
-    std::vector<Listener> listeners_;
-    std::map<std::string, std::vector<Listener>, std::less<>> window_listeners_;
 };
 
 }  // namespace kelto::host::menu

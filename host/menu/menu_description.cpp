@@ -5,14 +5,6 @@
 namespace kelto::host::menu {
 namespace {
 
-platform::MenuAccelerator to_platform(const Accelerator& accelerator) {
-    return {.control = accelerator.control,
-            .shift = accelerator.shift,
-            .alt = accelerator.alt,
-            .super = accelerator.super,
-            .key = accelerator.key};
-}
-
 platform::MenuIcon to_platform(const Icon& icon) {
     if (const auto* named = std::get_if<NativeIcon>(&icon)) {
         // The theme shows nothing for a name it does not know.
@@ -43,9 +35,7 @@ class Describer {
         entry.handle = item->handle();
         entry.label = item->text();
         entry.enabled = item->enabled();
-        if (item->accelerator()) {
-            entry.accelerator = to_platform(*item->accelerator());
-        }
+        entry.accelerator = item->accelerator();
         switch (item->kind()) {
             case ItemKind::menu:
             case ItemKind::submenu:

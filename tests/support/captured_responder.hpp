@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::test {
 

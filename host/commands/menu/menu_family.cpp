@@ -7,15 +7,16 @@
 #include <string_view>
 #include <utility>
 
-#include "host/app/application.hpp"
 #include "host/channels/channel_argument.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/commands/family_host.hpp"
 #include "host/commands/menu/menu_click_channels.hpp"
 #include "host/commands/menu/menu_item_maker.hpp"
 #include "host/commands/menu/menu_targets.hpp"
 #include "host/commands/position_argument.hpp"
 #include "host/commands/window_target.hpp"
+#include "host/menu/application_menu.hpp"
 #include "host/menu/default_menu.hpp"
 
 namespace kelto::host::commands {
@@ -29,10 +30,10 @@ enum class Placement { end, start, at_position };
 
 class MenuFamily final : public CommandTableFamily {
   public:
-    explicit MenuFamily(Application& app)
-        : CommandTableFamily("menu", RunOn::main_thread, app.loop().poster()),
-          app_(app),
-          app_name_(app.default_menu_facts().app_name) {
+    explicit MenuFamily(FamilyHost& host)
+        : CommandTableFamily("menu", RunOn::main_thread, host.poster()),
+          host_(host),
+          app_name_(host.default_menu_facts().app_name) {
         add_commands();
     }
 
@@ -73,7 +74,7 @@ class MenuFamily final : public CommandTableFamily {
     CommandAnswer set_as_windows_menu(const CommandArguments&, const Invocation&, ResourceTable&);
     CommandAnswer set_as_help_menu(const CommandArguments&, const Invocation&, ResourceTable&);
 
-    Application& app_;
+    FamilyHost& host_;
     std::string app_name_;
     MenuClickChannels clicks_;
 };
@@ -101,7 +102,7 @@ void MenuFamily::add_commands() {
     for (auto& [name, handler] : item_state_commands()) {
         add(std::move(name), [this, handler = std::move(handler)](const CommandArguments& args,
                                                                   const Invocation& call) {
-            auto table = app_.webview_resources(call.webview_label);
+            auto table = host_.webview_resources(call.webview_label);
             if (!table) {
                 return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
             }
@@ -112,7 +113,7 @@ void MenuFamily::add_commands() {
 
 void MenuFamily::add_command(std::string name, Handler handler) {
     add(std::move(name), [this, handler](const CommandArguments& args, const Invocation& call) {
-        auto table = app_.webview_resources(call.webview_label);
+        auto table = host_.webview_resources(call.webview_label);
         if (!table) {
             return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
         }
@@ -125,7 +126,7 @@ MenuItemMaker MenuFamily::maker(const ResourceTable& table, const Invocation& ca
                          .app_name = app_name_,
                          .on_handler = [this, label = call.webview_label](
                                            const MenuItem::Ptr& item, std::uint32_t callback_id) {
-                             clicks_.add(item, app_.open_channel(label, callback_id));
+                             clicks_.add(item, host_.open_channel(label, callback_id));
                          }};
 }
 
@@ -135,7 +136,7 @@ Read<std::string> MenuFamily::window_label(const CommandArguments& args, const I
     if (chosen.empty()) {
         chosen = call.window_label;
     }
-    WindowRecord* record = app_.find_window(chosen);
+    WindowRecord* record = host_.find_window(chosen);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWindowNotFoundMessage));
     }
@@ -154,7 +155,7 @@ CommandAnswer MenuFamily::make_item(const CommandArguments& args, const Invocati
 
 CommandAnswer MenuFamily::make_default_menu(const CommandArguments&, const Invocation&,
                                             ResourceTable& table) {
-    return added(table, menu::build_default_menu(app_.default_menu_facts()));
+    return added(table, menu::build_default_menu(host_.default_menu_facts()));
 }
 
 CommandAnswer MenuFamily::append(const CommandArguments& args, const Invocation& call,
@@ -175,7 +176,7 @@ CommandAnswer MenuFamily::insert(const CommandArguments& args, const Invocation&
 CommandAnswer MenuFamily::put_items(const CommandArguments& args, const Invocation& call,
                                     ResourceTable& table, Placement placement) {
     // Every payload is made first, then put in, in order.
-    KELTO_TRY(const auto container, target(args, table, kContainers));
+    KELTO_TRY(const auto container, item_by_rid_and_kind(args, table, kContainers));
     std::size_t position = placement == Placement::end ? container->items().size() : 0;
     if (placement == Placement::at_position) {
         KELTO_TRY(position, args.required<std::uint32_t>("position"));
@@ -192,7 +193,7 @@ CommandAnswer MenuFamily::put_items(const CommandArguments& args, const Invocati
 
 CommandAnswer MenuFamily::remove(const CommandArguments& args, const Invocation&,
                                  ResourceTable& table) {
-    KELTO_TRY(const auto container, target(args, table, kContainers));
+    KELTO_TRY(const auto container, item_by_rid_and_kind(args, table, kContainers));
     KELTO_TRY(const auto reference, args.required_as("item", read_item_reference));
     KELTO_TRY(const auto item,
               MenuItemMaker{.resources = table}.find(reference.rid, reference.kind));
@@ -204,14 +205,14 @@ CommandAnswer MenuFamily::remove(const CommandArguments& args, const Invocation&
 
 CommandAnswer MenuFamily::remove_at(const CommandArguments& args, const Invocation&,
                                     ResourceTable& table) {
-    KELTO_TRY(const auto container, target(args, table, kContainers));
+    KELTO_TRY(const auto container, item_by_rid_and_kind(args, table, kContainers));
     KELTO_TRY(const auto position, args.required<std::uint32_t>("position"));
     return reference_answer(table, container->remove_at(position));
 }
 
 CommandAnswer MenuFamily::items(const CommandArguments& args, const Invocation&,
                                 ResourceTable& table) {
-    KELTO_TRY(const auto container, target(args, table, kContainers));
+    KELTO_TRY(const auto container, item_by_rid_and_kind(args, table, kContainers));
     boost::json::array references;
     for (const auto& item : container->items()) {
         KELTO_TRY(auto answer, reference(table, item));
@@ -222,21 +223,21 @@ CommandAnswer MenuFamily::items(const CommandArguments& args, const Invocation&,
 
 CommandAnswer MenuFamily::get(const CommandArguments& args, const Invocation&,
                               ResourceTable& table) {
-    KELTO_TRY(const auto container, target(args, table, kContainers));
+    KELTO_TRY(const auto container, item_by_rid_and_kind(args, table, kContainers));
     KELTO_TRY(const auto id, args.required<std::string>("id"));
     return reference_answer(table, container->find(id));
 }
 
 CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& call,
                                 ResourceTable& table) {
-    KELTO_TRY(const auto menu, target(args, table, kContainers));
+    KELTO_TRY(const auto menu, item_by_rid_and_kind(args, table, kContainers));
     KELTO_TRY(const auto label, window_label(args, call));
     KELTO_TRY(const auto position, args.optional_as("at", read_position));
     std::optional<platform::LogicalPosition> at;
     if (position) {
-        at = to_logical(*position, app_.find_window(label)->native()->scale_factor());
+        at = to_logical(*position, host_.find_window(label)->native()->scale_factor());
     }
-    if (auto shown = app_.menu().popup(label, *menu, at); !shown) {
+    if (auto shown = host_.menu().popup(label, *menu, at); !shown) {
         return std::unexpected(menu_error(shown.error()));
     }
     return json_answer(nullptr);
@@ -244,36 +245,36 @@ CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& 
 
 CommandAnswer MenuFamily::set_as_app_menu(const CommandArguments& args, const Invocation&,
                                           ResourceTable& table) {
-    KELTO_TRY(const auto menu, target_of(args, table, {ItemKind::menu}));
-    return previous_menu(table, app_.menu().set_menu(menu));
+    KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
+    return previous_menu(table, host_.menu().set_menu(menu));
 }
 
 CommandAnswer MenuFamily::set_as_window_menu(const CommandArguments& args, const Invocation& call,
                                              ResourceTable& table) {
-    KELTO_TRY(const auto menu, target_of(args, table, {ItemKind::menu}));
+    KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
     KELTO_TRY(const auto label, window_label(args, call));
-    KELTO_TRY(const auto previous, app_.menu().set_window_menu(label, menu));
+    KELTO_TRY(const auto previous, host_.menu().set_window_menu(label, menu));
     return previous_menu(table, previous);
 }
 
 CommandAnswer MenuFamily::set_as_windows_menu(const CommandArguments& args, const Invocation&,
                                               ResourceTable& table) {
-    KELTO_TRY(const auto submenu, target_of(args, table, {ItemKind::submenu}));
-    app_.menu().set_windows_menu(submenu);
+    KELTO_TRY(const auto submenu, item_by_rid(args, table, {ItemKind::submenu}));
+    host_.menu().set_windows_menu(submenu);
     return json_answer(nullptr);
 }
 
 CommandAnswer MenuFamily::set_as_help_menu(const CommandArguments& args, const Invocation&,
                                            ResourceTable& table) {
-    KELTO_TRY(const auto submenu, target_of(args, table, {ItemKind::submenu}));
-    app_.menu().set_help_menu(submenu);
+    KELTO_TRY(const auto submenu, item_by_rid(args, table, {ItemKind::submenu}));
+    host_.menu().set_help_menu(submenu);
     return json_answer(nullptr);
 }
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_menu_family(Application& app) {
-    return std::make_unique<MenuFamily>(app);
+std::unique_ptr<CommandFamily> make_menu_family(FamilyHost& host) {
+    return std::make_unique<MenuFamily>(host);
 }
 
 }  // namespace kelto::host::commands

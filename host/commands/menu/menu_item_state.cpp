@@ -13,50 +13,50 @@ constexpr MenuKinds kLabelled{ItemKind::submenu, ItemKind::native, ItemKind::nor
 constexpr MenuKinds kWithShortcut{ItemKind::normal, ItemKind::check, ItemKind::icon};
 
 CommandAnswer text(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target(args, table, kLabelled));
+    KELTO_TRY(const auto item, item_by_rid_and_kind(args, table, kLabelled));
     return json_answer(boost::json::string(item->text()));
 }
 
 CommandAnswer set_text(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target(args, table, kLabelled));
+    KELTO_TRY(const auto item, item_by_rid_and_kind(args, table, kLabelled));
     KELTO_TRY(const auto text, args.required<std::string>("text"));
     item->set_text(text);
     return json_answer(nullptr);
 }
 
 CommandAnswer is_enabled(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target(args, table, kLabelled));
+    KELTO_TRY(const auto item, item_by_rid_and_kind(args, table, kLabelled));
     return json_answer(item->enabled());
 }
 
 CommandAnswer set_enabled(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target(args, table, kLabelled));
+    KELTO_TRY(const auto item, item_by_rid_and_kind(args, table, kLabelled));
     KELTO_TRY(const auto enabled, args.required<bool>("enabled"));
     item->set_enabled(enabled);
     return json_answer(nullptr);
 }
 
 CommandAnswer set_accelerator(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target(args, table, kWithShortcut));
+    KELTO_TRY(const auto item, item_by_rid_and_kind(args, table, kWithShortcut));
     KELTO_TRY(auto accelerator, args.optional_as("accelerator", read_accelerator));
     item->set_accelerator(std::move(accelerator));
     return json_answer(nullptr);
 }
 
 CommandAnswer is_checked(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target_of(args, table, {ItemKind::check}));
+    KELTO_TRY(const auto item, item_by_rid(args, table, {ItemKind::check}));
     return json_answer(item->checked());
 }
 
 CommandAnswer set_checked(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target_of(args, table, {ItemKind::check}));
+    KELTO_TRY(const auto item, item_by_rid(args, table, {ItemKind::check}));
     KELTO_TRY(const auto checked, args.required<bool>("checked"));
     item->set_checked(checked);
     return json_answer(nullptr);
 }
 
 CommandAnswer set_icon(const CommandArguments& args, ResourceTable& table) {
-    KELTO_TRY(const auto item, target_of(args, table, {ItemKind::icon, ItemKind::submenu}));
+    KELTO_TRY(const auto item, item_by_rid(args, table, {ItemKind::icon, ItemKind::submenu}));
     KELTO_TRY(const auto given, args.optional_as("icon", read_icon));
     std::optional<menu::Icon> icon;
     if (given) {

@@ -1,8 +1,8 @@
 #include "host/commands/menu/menu_payloads.hpp"
 
 #include "host/channels/channel_argument.hpp"
+#include "host/commands/command_arguments.hpp"
 #include "host/menu/native_icon.hpp"
-#include "host/plugins/command_arguments.hpp"
 
 namespace kelto::host::commands {
 namespace {

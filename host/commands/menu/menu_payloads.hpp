@@ -10,8 +10,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "host/commands/command_arguments.hpp"
 #include "host/menu/menu_item.hpp"
-#include "host/plugins/command_arguments.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::host::commands {

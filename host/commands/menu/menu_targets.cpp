@@ -19,8 +19,8 @@ std::string resource_id_failure(const std::error_code& error) {
 
 }  // namespace
 
-Read<MenuItem::Ptr> target(const CommandArguments& args, const ResourceTable& table,
-                           MenuKinds kinds) {
+Read<MenuItem::Ptr> item_by_rid_and_kind(const CommandArguments& args, const ResourceTable& table,
+                                         MenuKinds kinds) {
     KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
     KELTO_TRY(const auto kind, args.required_as("kind", read_item_kind));
     auto item = MenuItemMaker{.resources = table}.find(rid, kind);
@@ -30,8 +30,8 @@ Read<MenuItem::Ptr> target(const CommandArguments& args, const ResourceTable& ta
     return item;
 }
 
-Read<MenuItem::Ptr> target_of(const CommandArguments& args, const ResourceTable& table,
-                              MenuKinds kinds) {
+Read<MenuItem::Ptr> item_by_rid(const CommandArguments& args, const ResourceTable& table,
+                                MenuKinds kinds) {
     KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
     auto item = table.get<MenuItem>(rid);
     if (!item || !one_of(item->kind(), kinds)) {

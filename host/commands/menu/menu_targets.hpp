@@ -10,9 +10,9 @@
 #include <boost/json/value.hpp>
 
 #include "host/app/resource_table.hpp"
+#include "host/commands/command_arguments.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/menu/menu_item.hpp"
-#include "host/plugins/command_arguments.hpp"
 
 namespace kelto::host::commands {
 
@@ -21,11 +21,11 @@ using MenuKinds = std::initializer_list<menu::ItemKind>;
 inline constexpr MenuKinds kContainers{menu::ItemKind::menu, menu::ItemKind::submenu};
 
 // The item under "rid" of the kind "kind" names, which must be one of `kinds`.
-Read<menu::MenuItem::Ptr> target(const CommandArguments& args, const ResourceTable& table,
-                                 MenuKinds kinds);
+Read<menu::MenuItem::Ptr> item_by_rid_and_kind(const CommandArguments& args,
+                                               const ResourceTable& table, MenuKinds kinds);
 // The item under "rid" for commands without "kind": another kind is another type.
-Read<menu::MenuItem::Ptr> target_of(const CommandArguments& args, const ResourceTable& table,
-                                    MenuKinds kinds);
+Read<menu::MenuItem::Ptr> item_by_rid(const CommandArguments& args, const ResourceTable& table,
+                                      MenuKinds kinds);
 
 // [resource id, item id] of an item the table now holds.
 CommandAnswer added(ResourceTable& table, const menu::MenuItem::Ptr& item);

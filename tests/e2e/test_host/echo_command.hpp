@@ -1,7 +1,7 @@
 #pragma once
 // The test host's application command "echo": answers its payload unchanged, JSON as JSON and
 // bytes as bytes. Tests and benchmarks use it for the bridge's success paths.
-#include "host/plugins/application_commands.hpp"
+#include "host/commands/application_commands.hpp"
 
 namespace kelto::test {
 

@@ -1,7 +1,7 @@
 #include "tests/e2e/test_host/stream_command.hpp"
 
 #include "host/channels/channel_argument.hpp"
-#include "host/plugins/command_arguments.hpp"
+#include "host/commands/command_arguments.hpp"
 
 namespace kelto::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The test host's application commands: "echo" and "stream".
 #include "host/app/application.hpp"
-#include "host/plugins/application_commands.hpp"
+#include "host/commands/application_commands.hpp"
 #include "tests/e2e/test_host/echo_command.hpp"
 
 namespace kelto::test {

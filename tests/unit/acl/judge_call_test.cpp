@@ -23,13 +23,13 @@ runtime::Url url(std::string_view text) {
 constexpr std::string_view kServicePage = "https://apps.kelto.example/app";
 constexpr std::string_view kLocalPage = "shell://localhost/index.html";
 
-// Either the refusal text, or the plug-in target and how many grants it carries (this program
+// Either the refusal text, or the family target and how many grants it carries (this program
 // installs no application command handler, so no call routes to one).
 struct JudgeCase {
     std::string command;
     std::string_view caller;
     std::string window_label;
-    std::variant<std::string, PluginTarget> expected;
+    std::variant<std::string, FamilyTarget> expected;
     std::size_t grants = 0;
 };
 
@@ -68,7 +68,7 @@ TEST_P(JudgeCallTest, JudgesCall) {
         return;
     }
     ASSERT_TRUE(result.has_value()) << result.error().message;
-    EXPECT_EQ(result->target, (decltype(result->target){std::get<PluginTarget>(param.expected)}));
+    EXPECT_EQ(result->target, (decltype(result->target){std::get<FamilyTarget>(param.expected)}));
     EXPECT_EQ(result->grants.size(), param.grants);
 }
 
@@ -77,11 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         JudgeCase{"plugin:app|version", kServicePage, "main", not_allowed("plugin:app|version")},
         JudgeCase{"version", kServicePage, "main", not_allowed("version")},
-        JudgeCase{"plugin:window|title", kLocalPage, "main", PluginTarget{"window", "title"}, 1},
+        JudgeCase{"plugin:window|title", kLocalPage, "main", FamilyTarget{"window", "title"}, 1},
         JudgeCase{"plugin:app|shell_version", kLocalPage, "main",
-                  PluginTarget{"app", "shell_version"}, 1},
+                  FamilyTarget{"app", "shell_version"}, 1},
         JudgeCase{"plugin:window|internal_toggle_maximize", kLocalPage, "main",
-                  PluginTarget{"window", "internal_toggle_maximize"}, 1},
+                  FamilyTarget{"window", "internal_toggle_maximize"}, 1},
         JudgeCase{"plugin:window|set_title", kLocalPage, "main",
                   not_allowed("plugin:window|set_title")},
         JudgeCase{"plugin:window|start_dragging", kLocalPage, "main",
@@ -98,9 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"plugin:window|title", kLocalPage, "mainx", not_allowed("plugin:window|title")},
         JudgeCase{"plugin:window|title", kLocalPage, "", not_allowed("plugin:window|title")},
         JudgeCase{"plugin:__SHELL_CHANNEL__|fetch", kServicePage, "main",
-                  PluginTarget{"__SHELL_CHANNEL__", "fetch"}, 0},
+                  FamilyTarget{"__SHELL_CHANNEL__", "fetch"}, 0},
         JudgeCase{"plugin:__SHELL_CHANNEL__|fetch", kLocalPage, "other",
-                  PluginTarget{"__SHELL_CHANNEL__", "fetch"}, 0},
+                  FamilyTarget{"__SHELL_CHANNEL__", "fetch"}, 0},
         JudgeCase{"plugin:__SHELL_CHANNEL__|fetch|x", kServicePage, "main",
                   not_allowed("plugin:__SHELL_CHANNEL__|fetch|x")},
         JudgeCase{"version", kLocalPage, "main", std::string("Command version not found")},
@@ -144,7 +144,7 @@ TEST(JudgeCallCustomListTest, RoutingAndChecksFollowTheList) {
     const auto routed =
         judge_call(list, {"plugin:window|title|x", "main", "main"}, local, families);
     ASSERT_TRUE(routed.has_value());
-    EXPECT_EQ(routed->target, (decltype(routed->target){PluginTarget{"window", "title"}}));
+    EXPECT_EQ(routed->target, (decltype(routed->target){FamilyTarget{"window", "title"}}));
     EXPECT_EQ(routed->grants, std::vector<Grant>{local_main});
 
     EXPECT_EQ(judge_call(list, {"version", "main", "main"}, local, families).error().message,

@@ -20,7 +20,7 @@ class ApplicationEventsTest : public ::testing::Test {
     ApplicationEventsTest() {
         auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
         EXPECT_TRUE(context.has_value());
-        app.emplace(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+        app.emplace(platform, *std::move(context), "k");
         EXPECT_TRUE(app->register_builtin_families());
     }
 
@@ -39,7 +39,7 @@ class ApplicationEventsTest : public ::testing::Test {
     std::string event_command(const std::string& command, std::string_view payload,
                               const std::string& webview = "main") {
         auto answer = test::capture_answer();
-        EXPECT_TRUE(app->plugins().with_family("event", [&](CommandFamily& family) {
+        EXPECT_TRUE(app->families().with_family("event", [&](CommandFamily& family) {
             family.invoke(Invocation{.command = command,
                                      .body = boost::json::parse(payload),
                                      .headers = {},

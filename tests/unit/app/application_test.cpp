@@ -75,7 +75,7 @@ struct Recorder {
 
 TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     ASSERT_TRUE(app.register_builtin_families());
     platform.after_start([&] { app.post_terminate(); });
     Recorder recorder;
@@ -104,7 +104,7 @@ TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
 
 TEST(Application, ASecondStartHandsOverOrReopensTheShownWindowOnly) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     EXPECT_TRUE(app.claim_single_instance("org.example.App"));
     EXPECT_EQ(platform.claimed_id, "org.example.App");
     platform.after_start([&] {
@@ -125,7 +125,7 @@ TEST(Application, ASecondStartHandsOverOrReopensTheShownWindowOnly) {
     // Another instance runs: this start is told to end; an empty id claims nothing.
     test::FakePlatform second;
     second.claim = platform::InstanceClaim::handed_over;
-    Application handed_over(second, product_context(), AppBuilder{.invoke_key = "k"});
+    Application handed_over(second, product_context(), "k");
     EXPECT_TRUE(handed_over.claim_single_instance(""));
     EXPECT_FALSE(second.claimed_id);
     EXPECT_FALSE(handed_over.claim_single_instance("org.example.App"));
@@ -133,7 +133,7 @@ TEST(Application, ASecondStartHandsOverOrReopensTheShownWindowOnly) {
 
 TEST(Application, ClosingTheLastWindowEndsTheLoopWithStatusZero) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     platform.after_start([&] {
         platform.windows[0]->window_observer.on_window_event(
             platform::window_event::CloseRequested{});
@@ -148,7 +148,7 @@ TEST(Application, ClosingTheLastWindowEndsTheLoopWithStatusZero) {
 
 TEST(Application, AVetoedExitRequestKeepsTheLoopRunning) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     Recorder recorder;
     recorder.veto_exit = true;
     platform.after_start([&] {
@@ -175,7 +175,7 @@ TEST(Application, ACloseRequestReachesTheWindowListenersFirstAndEitherMayVetoIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.listener_vetoes << c.callback_vetoes);
         test::FakePlatform platform;
-        Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+        Application app(platform, product_context(), "k");
         Recorder recorder;
         recorder.veto_close = c.callback_vetoes;
         bool listener_saw_veto_handle = false;
@@ -214,7 +214,7 @@ TEST(Application, ACloseRequestReachesTheWindowListenersFirstAndEitherMayVetoIt)
 
 TEST(Application, RejectsInvalidAndDuplicateLabels) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     platform.after_start([&] {
         WindowConfig bad;
         bad.label = "main window";
@@ -233,7 +233,7 @@ TEST(Application, RejectsInvalidAndDuplicateLabels) {
 
 TEST(Application, AnEntryWithOnlyALabelOpensTheEmbeddedPageAtItsDefaults) {
     test::FakePlatform platform;
-    Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+    Application app(platform, product_context(), "k");
     platform.after_start([&] {
         WindowConfig plain;
         plain.label = "second";
@@ -251,12 +251,12 @@ TEST(Application, AFamilyWhoseSetUpFailsStopsRegistrationWithItsName) {
     test::FakePlatform platform;
     auto context = product_context();
     context.config.plugins["window"] = 3;
-    Application app(platform, std::move(context), AppBuilder{.invoke_key = "k"});
+    Application app(platform, std::move(context), "k");
     auto registered = app.register_builtin_families();
     ASSERT_FALSE(registered);
     EXPECT_EQ(registered.error(),
               "failed to initialize plugin `window`: settings must be an object");
-    EXPECT_EQ(app.plugins().names(), (std::vector<std::string>{"path", "event"}));
+    EXPECT_EQ(app.families().names(), (std::vector<std::string>{"path", "event"}));
 }
 
 TEST(ApplicationDeathTest, AWindowThatCannotBeCreatedEndsTheProcess) {
@@ -264,7 +264,7 @@ TEST(ApplicationDeathTest, AWindowThatCannotBeCreatedEndsTheProcess) {
         {
             test::FakePlatform platform;
             platform.fail_window_creation = "failed to create window";
-            Application app(platform, product_context(), AppBuilder{.invoke_key = "k"});
+            Application app(platform, product_context(), "k");
             app.run(nullptr);
         },
         testing::ExitedWithCode(101), "^Failed to setup app: failed to create window\n$");

@@ -5,7 +5,7 @@
 #include <boost/json/serialize.hpp>
 #include <thread>
 
-#include "host/plugins/builtin_families.hpp"
+#include "host/commands/builtin_families.hpp"
 #include "src/access_list.hpp"
 
 namespace kelto::host::bridge {
@@ -52,16 +52,16 @@ class BridgeDispatchTest : public ::testing::Test {
         // Families of fixed command sets, so that the texts do not follow the real families.
         auto window = std::make_unique<ThreadedWindowFamily>();
         window_ = window.get();
-        ASSERT_TRUE(plugins_.register_family(std::move(window), {}).has_value());
+        ASSERT_TRUE(families_.register_family(std::move(window), {}).has_value());
         for (const char* name : {"app", kChannelFamilyName}) {
             ASSERT_TRUE(
-                plugins_
+                families_
                     .register_family(
                         std::make_unique<BuiltinFamily>(name, std::vector<std::string>{}), {})
                     .has_value());
         }
         dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),
-                            access_, plugins_, nullptr,
+                            access_, families_, nullptr,
                             [this](std::string_view line) { lines_.emplace_back(line); });
     }
 
@@ -93,7 +93,7 @@ class BridgeDispatchTest : public ::testing::Test {
     }
 
     acl::ResolvedAccessList access_;
-    PluginStore plugins_;
+    CommandFamilyRegistry families_;
     ThreadedWindowFamily* window_ = nullptr;
     std::vector<std::string> lines_;
     std::optional<BridgeDispatcher> dispatcher_;

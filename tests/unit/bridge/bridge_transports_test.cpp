@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "host/plugins/builtin_families.hpp"
+#include "host/commands/builtin_families.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
 
@@ -50,7 +50,7 @@ class BridgeTransportsTest : public ::testing::Test {
         access_ = std::move(built->resolved);
         queue_->set_wake_source(std::make_unique<NoWake>());
         dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),
-                            access_, plugins_, &echo_,
+                            access_, families_, &echo_,
                             [this](std::string_view line) { lines_.emplace_back(line); });
     }
 
@@ -92,7 +92,7 @@ class BridgeTransportsTest : public ::testing::Test {
     }
 
     acl::ResolvedAccessList access_;
-    PluginStore plugins_;
+    CommandFamilyRegistry families_;
     ApplicationEcho echo_;
     std::vector<std::string> lines_;
     std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();

@@ -1,4 +1,4 @@
-#include "host/plugins/command_arguments.hpp"
+#include "host/commands/command_arguments.hpp"
 
 #include <gtest/gtest.h>
 

@@ -40,7 +40,7 @@ inline std::string describe(const Answer& answer) {
 
 class CommandHarness {
   public:
-    CommandHarness() : app_(platform, product_context(), host::AppBuilder{.invoke_key = "key"}) {
+    CommandHarness() : app_(platform, product_context(), "key") {
         if (!app_.register_builtin_families()) {
             ADD_FAILURE() << "families failed to register";
         }
@@ -81,7 +81,7 @@ class CommandHarness {
             .responder = std::make_shared<host::Responder>(std::move(deliver)),
         };
         const bool found =
-            app_.plugins().with_family(call.family, [&](host::CommandFamily& family) {
+            app_.families().with_family(call.family, [&](host::CommandFamily& family) {
                 EXPECT_TRUE(family.knows_command(call.command)) << call.command;
                 family.invoke(std::move(invocation));
             });

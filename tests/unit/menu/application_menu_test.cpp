@@ -19,25 +19,26 @@ namespace {
 struct Harness {
     test::FakePlatform platform;
     std::deque<std::function<void()>> posted;
-    std::vector<std::string> to_plugins;
+    std::vector<std::string> to_families;
     int quits = 0;
     // Each reading of the clock moves it on by `tick`; still by default.
     std::chrono::steady_clock::time_point now{};
     std::chrono::milliseconds tick{0};
-    ApplicationMenu menu{platform,
-                         {.post =
-                              [this](std::function<void()> task) {
-                                  posted.push_back(std::move(task));
-                                  return true;
-                              },
-                          .to_plugins = [this](const std::string& id) { to_plugins.push_back(id); },
-                          .quit = [this] { ++quits; },
-                          .clock =
-                              [this] {
-                                  const auto read = now;
-                                  now += tick;
-                                  return read;
-                              }}};
+    ApplicationMenu menu{
+        platform,
+        {.post =
+             [this](std::function<void()> task) {
+                 posted.push_back(std::move(task));
+                 return true;
+             },
+         .to_families = [this](const std::string& id) { to_families.push_back(id); },
+         .quit = [this] { ++quits; },
+         .clock =
+             [this] {
+                 const auto read = now;
+                 now += tick;
+                 return read;
+             }}};
 
     void run_posted() {
         while (!posted.empty()) {
@@ -48,7 +49,7 @@ struct Harness {
     }
 };
 
-TEST(ApplicationMenu, ChosenItemsReachListenersThenPluginsThroughTheLoop) {
+TEST(ApplicationMenu, ChosenItemsReachTheFamiliesThroughTheLoop) {
     Harness h;
     auto check = MenuItem::make_check(ItemOptions{.id = "dark", .text = "Dark"});
     auto plain = MenuItem::make_normal(ItemOptions{.id = "plain", .text = "Plain"});
@@ -65,26 +66,18 @@ TEST(ApplicationMenu, ChosenItemsReachListenersThenPluginsThroughTheLoop) {
     const auto plain_handle = h.platform.menu[0].children[1].handle;
     EXPECT_FALSE(h.platform.menu[0].children[0].checked);
 
-    std::vector<std::string> order;
-    h.menu.add_listener([&](const std::string& id) { order.push_back("app:" + id); });
-    h.menu.add_window_listener("main",
-                               [&](const std::string& id) { order.push_back("main:" + id); });
-
     h.menu.on_menu_activated(check_handle);
-    EXPECT_TRUE(order.empty()) << "handled inside the menu's own callback";
+    EXPECT_TRUE(h.to_families.empty()) << "handled inside the menu's own callback";
     h.run_posted();
-    EXPECT_EQ(order, (std::vector<std::string>{"app:dark", "main:dark"}));
-    EXPECT_EQ(h.to_plugins, (std::vector<std::string>{"dark"}));
+    EXPECT_EQ(h.to_families, (std::vector<std::string>{"dark"}));
     EXPECT_TRUE(check->checked());
     // The flipped mark is shown again.
     EXPECT_TRUE(h.platform.menu[0].children[0].checked);
 
-    h.menu.remove_window_listeners("main");
     h.menu.on_menu_activated(plain_handle);
     h.menu.on_menu_activated(987654321);  // no such entry: ignored
     h.run_posted();
-    EXPECT_EQ(order.back(), "app:plain");
-    EXPECT_EQ(h.to_plugins, (std::vector<std::string>{"dark", "plain"}));
+    EXPECT_EQ(h.to_families, (std::vector<std::string>{"dark", "plain"}));
 
     h.menu.on_quit_requested();
     EXPECT_EQ(h.quits, 1);
@@ -114,7 +107,7 @@ TEST(ApplicationMenu, RefreshShowsChangesOnceAndRemovedItemsRaiseNothing) {
     EXPECT_TRUE(h.platform.menu.empty());
     h.menu.on_menu_activated(handle);
     h.run_posted();
-    EXPECT_TRUE(h.to_plugins.empty());
+    EXPECT_TRUE(h.to_families.empty());
 }
 
 TEST(ApplicationMenu, RefreshBuildsTheBarAgainOnlyWhenAMenuItShowsChanged) {
@@ -202,7 +195,7 @@ TEST(ApplicationMenu, TheApplicationInstallsTheDefaultMenuAndQuitEndsTheLoop) {
     test::FakePlatform platform;
     auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
     ASSERT_TRUE(context);
-    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    Application app(platform, *std::move(context), "k");
     app.install_default_menu();
     ASSERT_EQ(platform.menu.size(), 6u);
     EXPECT_EQ(platform.menu[0].label, "Kelto");
@@ -225,11 +218,11 @@ TEST(ApplicationMenu, TheApplicationInstallsTheDefaultMenuAndQuitEndsTheLoop) {
     EXPECT_EQ(raised, (std::vector<std::string>{"exit"}));
 }
 
-TEST(ApplicationMenu, MenuEventsReachThePluginsAsRunEvents) {
+TEST(ApplicationMenu, MenuEventsReachTheFamiliesAsRunEvents) {
     test::FakePlatform platform;
     auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
     ASSERT_TRUE(context);
-    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    Application app(platform, *std::move(context), "k");
     app.install_default_menu();
     auto custom = MenuItem::make_normal(ItemOptions{.id = "custom", .text = "Custom"});
     ASSERT_TRUE(app.menu().menu()->items()[5]->append(custom));
@@ -258,7 +251,7 @@ TEST(DragAndDrop, StagesAreHandledAsPostedMessagesInOrder) {
     test::FakePlatform platform;
     auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
     ASSERT_TRUE(context);
-    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    Application app(platform, *std::move(context), "k");
     namespace dd = platform::drag_drop;
     std::vector<std::string> seen;
     platform.after_start([&] {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "host/plugins/command_family.hpp"
+#include "host/commands/command_family.hpp"
 
 namespace kelto::host {
 
-class Application;
+class FamilyHost;
 
 inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
 
@@ -24,8 +24,8 @@ class BuiltinFamily : public CommandFamily {
     std::vector<std::string> commands_;
 };
 
-// "path", "event", "window", "webview", "app", "resources", "image", "menu". The application
+// "path", "event", "window", "webview", "app", "resources", "image", "menu". The host
 // outlives them.
-std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(Application& app);
+std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(FamilyHost& host);
 
 }  // namespace kelto::host

@@ -1,12 +1,12 @@
-#include "host/plugins/plugin_store.hpp"
+#include "host/commands/command_family_registry.hpp"
 
 #include <algorithm>
 #include <iterator>
 
 namespace kelto::host {
 
-std::expected<void, std::string> PluginStore::initialize(Entry& entry,
-                                                         const boost::json::value& settings) {
+std::expected<void, std::string> CommandFamilyRegistry::initialize(
+    Entry& entry, const boost::json::value& settings) {
     if (entry.initialized) {
         return {};
     }
@@ -18,8 +18,8 @@ std::expected<void, std::string> PluginStore::initialize(Entry& entry,
     return {};
 }
 
-std::expected<void, std::string> PluginStore::register_family(std::unique_ptr<CommandFamily> family,
-                                                              const boost::json::value& settings) {
+std::expected<void, std::string> CommandFamilyRegistry::register_family(
+    std::unique_ptr<CommandFamily> family, const boost::json::value& settings) {
     Entry entry{.family = std::shared_ptr<CommandFamily>(std::move(family))};
     // Set-up runs outside the lock: a family's set-up may look at other families.
     if (auto done = initialize(entry, settings); !done) {
@@ -33,7 +33,7 @@ std::expected<void, std::string> PluginStore::register_family(std::unique_ptr<Co
     return {};
 }
 
-std::expected<void, std::string> PluginStore::initialize_all(
+std::expected<void, std::string> CommandFamilyRegistry::initialize_all(
     const std::function<const boost::json::value&(std::string_view)>& settings_for) {
     std::vector<Entry> pending;
     {
@@ -56,7 +56,7 @@ std::expected<void, std::string> PluginStore::initialize_all(
     return {};
 }
 
-std::vector<std::shared_ptr<CommandFamily>> PluginStore::snapshot() const {
+std::vector<std::shared_ptr<CommandFamily>> CommandFamilyRegistry::snapshot() const {
     std::lock_guard lock(mutex_);
     std::vector<std::shared_ptr<CommandFamily>> families;
     families.reserve(families_.size());
@@ -66,21 +66,21 @@ std::vector<std::shared_ptr<CommandFamily>> PluginStore::snapshot() const {
     return families;
 }
 
-std::shared_ptr<CommandFamily> PluginStore::find(std::string_view name) const {
+std::shared_ptr<CommandFamily> CommandFamilyRegistry::find(std::string_view name) const {
     std::lock_guard lock(mutex_);
     auto found = std::ranges::find_if(
         families_, [&](const Entry& entry) { return entry.family->name() == name; });
     return found == families_.end() ? nullptr : found->family;
 }
 
-void PluginStore::for_each(const std::function<void(CommandFamily&)>& visit) {
+void CommandFamilyRegistry::for_each(const std::function<void(CommandFamily&)>& visit) {
     for (const auto& family : snapshot()) {
         visit(*family);
     }
 }
 
-bool PluginStore::with_family(std::string_view name,
-                              const std::function<void(CommandFamily&)>& use) {
+bool CommandFamilyRegistry::with_family(std::string_view name,
+                                        const std::function<void(CommandFamily&)>& use) {
     const auto family = find(name);
     if (!family) {
         return false;
@@ -89,7 +89,7 @@ bool PluginStore::with_family(std::string_view name,
     return true;
 }
 
-std::vector<std::string> PluginStore::names() const {
+std::vector<std::string> CommandFamilyRegistry::names() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> result;
     for (const auto& entry : families_) {

@@ -12,11 +12,11 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/plugins/command_family.hpp"
+#include "host/commands/command_family.hpp"
 
 namespace kelto::host {
 
-class PluginStore {
+class CommandFamilyRegistry {
   public:
     // Sets the family up first (once), then appends it, replacing a family of the same name. A
     // set-up failure names the family and leaves the list unchanged.

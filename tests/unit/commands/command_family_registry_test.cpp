@@ -1,10 +1,10 @@
-#include "host/plugins/plugin_store.hpp"
+#include "host/commands/command_family_registry.hpp"
 
 #include <gtest/gtest.h>
 
 #include "host/app/application.hpp"
 #include "host/channels/channel_family.hpp"
-#include "host/plugins/builtin_families.hpp"
+#include "host/commands/builtin_families.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"
@@ -35,8 +35,8 @@ class CountingFamily final : public CommandFamily {
     bool fail_;
 };
 
-TEST(PluginStore, SetsUpOnceAppendsInOrderAndReplacesSameName) {
-    PluginStore store;
+TEST(CommandFamilyRegistry, SetsUpOnceAppendsInOrderAndReplacesSameName) {
+    CommandFamilyRegistry store;
     int a = 0, b = 0, a2 = 0;
     ASSERT_TRUE(store.register_family(std::make_unique<CountingFamily>("a", a), nullptr));
     ASSERT_TRUE(store.register_family(std::make_unique<CountingFamily>("b", b), nullptr));
@@ -51,8 +51,8 @@ TEST(PluginStore, SetsUpOnceAppendsInOrderAndReplacesSameName) {
     EXPECT_EQ(a2, 1);
 }
 
-TEST(PluginStore, AFailedSetUpNamesTheFamilyAndLeavesTheListAlone) {
-    PluginStore store;
+TEST(CommandFamilyRegistry, AFailedSetUpNamesTheFamilyAndLeavesTheListAlone) {
+    CommandFamilyRegistry store;
     int setups = 0;
     auto failed =
         store.register_family(std::make_unique<CountingFamily>("menu", setups, true), nullptr);
@@ -61,13 +61,13 @@ TEST(PluginStore, AFailedSetUpNamesTheFamilyAndLeavesTheListAlone) {
     EXPECT_TRUE(store.names().empty());
 }
 
-TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
+TEST(CommandFamilyRegistry, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
     test::FakePlatform platform;
     auto context = app::build_context(app::app_constants(), app::make_embedded_assets());
     ASSERT_TRUE(context);
-    Application app(platform, *std::move(context), AppBuilder{.invoke_key = "k"});
+    Application app(platform, *std::move(context), "k");
     ASSERT_TRUE(app.register_builtin_families());
-    PluginStore& store = app.plugins();
+    CommandFamilyRegistry& store = app.families();
     EXPECT_EQ(store.names(),
               (std::vector<std::string>{"path", "event", "window", "webview", "app", "resources",
                                         "image", "menu", "__SHELL_CHANNEL__"}));
@@ -82,7 +82,7 @@ TEST(PluginStore, BuiltinFamiliesAreRegisteredInTheirFixedOrder) {
 // registers a replacement of itself, as a family raising a run event from a call would.
 class ReentrantFamily final : public CommandFamily {
   public:
-    ReentrantFamily(PluginStore& store, bool& alive) : store_(store), alive_(alive) {
+    ReentrantFamily(CommandFamilyRegistry& store, bool& alive) : store_(store), alive_(alive) {
         alive_ = true;
     }
     ~ReentrantFamily() override { alive_ = false; }
@@ -107,12 +107,12 @@ class ReentrantFamily final : public CommandFamily {
     bool alive_after_replace = false;
 
   private:
-    PluginStore& store_;
+    CommandFamilyRegistry& store_;
     bool& alive_;
 };
 
-TEST(PluginStore, FamiliesAreCalledOutsideTheLockAndOutliveTheirReplacementCall) {
-    PluginStore store;
+TEST(CommandFamilyRegistry, FamiliesAreCalledOutsideTheLockAndOutliveTheirReplacementCall) {
+    CommandFamilyRegistry store;
     int other_setups = 0;
     bool alive = false;
     ASSERT_TRUE(

@@ -12,7 +12,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host {
 

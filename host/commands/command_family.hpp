@@ -8,8 +8,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "host/commands/invocation.hpp"
 #include "host/lifecycle/run_event.hpp"
-#include "host/plugins/invocation.hpp"
 
 namespace kelto::host {
 
@@ -17,7 +17,7 @@ class CommandFamily {
   public:
     virtual ~CommandFamily() = default;
     virtual std::string_view name() const = 0;
-    // Runs once, with the family's plug-in settings entry (null when there is none). A built-in
+    // Runs once, with the family's settings entry (null when there is none). A built-in
     // family takes no settings, but accepts an empty object for them.
     virtual std::expected<void, std::string> setup(const boost::json::value& settings) {
         if (!settings.is_null() && !settings.is_object()) {

@@ -3,7 +3,7 @@
 // installs none; the test host does.
 #include <string_view>
 
-#include "host/plugins/invocation.hpp"
+#include "host/commands/invocation.hpp"
 
 namespace kelto::host {
 
