@@ -29,6 +29,10 @@ class Echo final : public ApplicationCommands {
             call.responder->resolve_bytes(std::move(*bytes));
             return;
         }
+        if (auto* text = std::get_if<JsonText>(&call.body)) {
+            call.responder->resolve_json(std::move(text->text));
+            return;
+        }
         call.responder->resolve_json(
             boost::json::serialize(std::get<boost::json::value>(call.body)));
     }
