@@ -262,6 +262,10 @@ class SchemeRequest {
     virtual std::optional<std::string> header(std::string_view name) const = 0;
 
     using BodyRead = std::expected<std::vector<std::uint8_t>, std::string>;
+    // What a body past the limit is answered with, whichever way it came.
+    static std::string body_limit_fault(std::size_t limit) {
+        return "request body larger than the limit of " + std::to_string(limit) + " bytes";
+    }
     // Reads the body once, in pieces between other main-loop work, straight into the result;
     // `done` is called once on the main thread, possibly before this returns. A body of more
     // than `limit` bytes is not read past the limit: the error says so. A second read gives an

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What large bridge bodies cost the host: the test host's memory after wrong-key POSTs of large
 bodies from a loopback page (each must end, not be held), and the longest main-loop wait while a
-large JSON body with a wrong key, then with the right key, goes through (the test host's
---loop-probe: a stamped task posted every millisecond).
+large JSON body with a wrong key, then with the right key over the bridge scheme and as a posted
+message, goes through (the test host's --loop-probe: a stamped task posted every millisecond).
 
     python3 bench/e2e/bridge_body_bench.py [--binary build-bench/tests/e2e/kelto_test_host]
 """
@@ -110,6 +110,11 @@ def main():
     assets = tempfile.mkdtemp(prefix="kelto-body-bench-")
     with open(os.path.join(assets, "right-key.html"), "w") as out:
         out.write(RIGHT_KEY)
+    # The same call where the page's policy blocks the bridge scheme: it goes as a posted message.
+    with open(os.path.join(assets, "right-key-posted.html"), "w") as out:
+        out.write(RIGHT_KEY.replace(
+            "<meta charset=utf-8>", "<meta charset=utf-8><meta http-equiv=\"Content-Security-Policy\" "
+            "content=\"connect-src http://127.0.0.1:*\">", 1))
     runs = [
         ("5 wrong-key POSTs of 50 MB bytes", service.url("/wrong-key.html?kind=bytes&count=5&size=" +
                                                         str(50 * MB))),
@@ -117,6 +122,8 @@ def main():
                                                       str(64 * MB))),
         ("1 call of 64 MB JSON, echoed",
          f"shell://localhost/right-key.html?port={service.port}&size={64 * MB}"),
+        ("1 posted call of 64 MB JSON, echoed",
+         f"shell://localhost/right-key-posted.html?port={service.port}&size={64 * MB}"),
     ]
     results = []
     try:

@@ -8,6 +8,7 @@
 #include <boost/json/serialize.hpp>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "host/bridge/bridge_transports.hpp"
 #include "host/bridge/callback_script.hpp"
@@ -27,6 +28,10 @@ class Echo final : public ApplicationCommands {
     void invoke(Invocation call) override {
         if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&call.body)) {
             call.responder->resolve_bytes(std::move(*bytes));
+            return;
+        }
+        if (auto* text = std::get_if<JsonText>(&call.body)) {
+            call.responder->resolve_json(std::move(text->text));
             return;
         }
         call.responder->resolve_json(
@@ -121,8 +126,16 @@ void posted_call(benchmark::State& state, const std::string& text) {
         script = std::move(made);
     };
     for (auto _ : state) {
+        script.clear();
         bridge::handle_posted_message(text, "shell://localhost/index.html", bridge.caller,
                                       bridge.dispatcher, run, TaskPoster(bridge.queue));
+        // A large payload is read on a worker: the call ends when its answer is back here.
+        while (script.empty()) {
+            for (auto& task : bridge.queue->take()) {
+                task();
+            }
+            std::this_thread::yield();
+        }
         benchmark::DoNotOptimize(script);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -165,11 +178,11 @@ BENCHMARK(BM_FloorPostedSmallCall);
 void BM_PostedMiBOfNumbers(benchmark::State& state) {
     posted_call(state, posted_message(number_array(1024 * 1024)));
 }
-BENCHMARK(BM_PostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostedMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FloorPostedMiBOfNumbers(benchmark::State& state) {
     floor_posted_call(state, posted_message(number_array(1024 * 1024)));
 }
-BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "host/bridge/callback_script.hpp"
+#include "host/bridge/json_body.hpp"
 #include "host/bridge/post_message_parser.hpp"
 #include "host/bridge/scheme_request_parser.hpp"
 #include "host/bridge/scheme_responses.hpp"
@@ -63,6 +64,50 @@ void run_with_body(std::expected<InvokeBody, std::string> body,
                    std::move(responder));
 }
 
+// A posted call that passed judging, waiting for its options and payload.
+struct AdmittedPost {
+    verdict::Admitted admitted;
+    Caller caller;
+    std::shared_ptr<Responder> responder;
+};
+
+// A message head whose options and payload point into `text`, a copy the head owns.
+struct OwnedPostHead {
+    std::string text;
+    PostedCallHead head;
+};
+
+OwnedPostHead own_post_head(PostedCallHead head, std::string_view message) {
+    OwnedPostHead owned{.text = std::string(message), .head = std::move(head)};
+    const auto rebase = [&](std::string_view& part) {
+        if (!part.empty()) {
+            part = std::string_view(owned.text)
+                       .substr(static_cast<std::size_t>(part.data() - message.data()), part.size());
+        }
+    };
+    rebase(owned.head.options);
+    rebase(owned.head.payload);
+    return owned;
+}
+
+void console_error(const PostMessageFault& fault, const std::string& webview_label,
+                   const ScriptRunner& run_script) {
+    if (fault.console_text) {
+        run_script(webview_label, console_error_script(*fault.console_text));
+    }
+}
+
+// Main thread: the call runs with its payload, or the page's console is told the fault.
+void run_post(std::expected<InvocationRequest, PostMessageFault> request, AdmittedPost& call,
+              BridgeDispatcher& dispatcher, const ScriptRunner& run_script) {
+    if (!request) {
+        console_error(request.error(), call.caller.webview_label, run_script);
+        return;
+    }
+    dispatcher.run(std::move(call.admitted), std::move(*request), call.caller,
+                   std::move(call.responder));
+}
+
 }  // namespace
 
 void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
@@ -103,8 +148,9 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                      .request = std::move(head->request),
                      .caller = *caller});
     const BodyType body_type = head->body_type;
+    const JsonBodyForm form = json_body_form_for(call->admitted.route);
     auto& engine_request = *request;
-    engine_request.read_body(kBridgeBodyLimit, [request = std::move(request), call, body_type,
+    engine_request.read_body(kBridgeBodyLimit, [request = std::move(request), call, body_type, form,
                                                 &dispatcher, main_thread = std::move(main_thread)](
                                                    platform::SchemeRequest::BodyRead body) {
         if (!body) {
@@ -112,14 +158,14 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
             return;
         }
         if (body_type != BodyType::json || body->size() <= kLargestBodyParsedInPlace) {
-            run_with_body(decode_scheme_body(body_type, std::move(*body)), request, *call,
+            run_with_body(decode_scheme_body(body_type, std::move(*body), form), request, *call,
                           dispatcher, main_thread);
             return;
         }
         auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(*body));
-        runtime::spawn_task([request, call, bytes, &dispatcher, main_thread]() mutable {
+        runtime::spawn_task([request, call, bytes, form, &dispatcher, main_thread]() mutable {
             auto decoded = std::make_shared<std::expected<InvokeBody, std::string>>(
-                decode_scheme_body(BodyType::json, std::move(*bytes)));
+                decode_scheme_body(BodyType::json, std::move(*bytes), form));
             bytes.reset();
             main_thread.post([request, call, decoded, &dispatcher, main_thread] {
                 run_with_body(std::move(*decoded), request, *call, dispatcher, main_thread);
@@ -130,19 +176,15 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
 
 void handle_posted_message(std::string_view text, const std::string& frame_url,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           ScriptRunner run_script, TaskPoster main_thread) {
+                           ScriptRunner run_script, TaskPoster main_thread,
+                           std::size_t size_limit) {
     if (!caller) {
         return;
     }
-    const auto console_error = [&](const PostMessageFault& fault) {
-        if (fault.console_text) {
-            run_script(caller->webview_label, console_error_script(*fault.console_text));
-        }
-    };
     // The small members first; the options and the payload are read only for a call that runs.
     auto head = read_post_message_head(text, frame_url);
     if (!head) {
-        console_error(head.error());
+        console_error(head.error(), caller->webview_label, run_script);
         return;
     }
     const auto callback = head->request.callback;
@@ -165,13 +207,32 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
         responder->reject(std::move(refused->error));
         return;
     }
-    auto request = read_post_message_rest(std::move(*head));
-    if (!request) {
-        console_error(request.error());
+    // The engine holds the whole message already; the cap keeps what is made of it bounded.
+    if (text.size() > size_limit) {
+        responder->reject(
+            boost::json::value(platform::SchemeRequest::body_limit_fault(size_limit)));
         return;
     }
-    dispatcher.run(std::move(std::get<verdict::Admitted>(judged)), std::move(*request), *caller,
-                   std::move(responder));
+    auto call = std::make_shared<AdmittedPost>(
+        AdmittedPost{.admitted = std::move(std::get<verdict::Admitted>(judged)),
+                     .caller = *caller,
+                     .responder = std::move(responder)});
+    const JsonBodyForm form = json_body_form_for(call->admitted.route);
+    if (head->payload.size() + head->options.size() <= kLargestBodyParsedInPlace) {
+        run_post(read_post_message_rest(std::move(*head), form), *call, dispatcher, run_script);
+        return;
+    }
+    // The message text belongs to the engine and lives only as long as this call: the worker
+    // reads its own copy.
+    auto copy = std::make_shared<OwnedPostHead>(own_post_head(std::move(*head), text));
+    runtime::spawn_task([copy, call, form, &dispatcher, run_script, main_thread]() mutable {
+        auto request = std::make_shared<std::expected<InvocationRequest, PostMessageFault>>(
+            read_post_message_rest(std::move(copy->head), form));
+        copy.reset();
+        main_thread.post([request, call, &dispatcher, run_script] {
+            run_post(std::move(*request), *call, dispatcher, run_script);
+        });
+    });
 }
 
 }  // namespace kelto::host::bridge

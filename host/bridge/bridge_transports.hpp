@@ -28,8 +28,10 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
                            TaskPoster main_thread);
 
+// A message longer than `size_limit` is refused once it is judged.
 void handle_posted_message(std::string_view text, const std::string& frame_url,
                            const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           ScriptRunner run_script, TaskPoster main_thread);
+                           ScriptRunner run_script, TaskPoster main_thread,
+                           std::size_t size_limit = kBridgeBodyLimit);
 
 }  // namespace kelto::host::bridge

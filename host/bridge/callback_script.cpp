@@ -1,6 +1,8 @@
 #include "host/bridge/callback_script.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
@@ -12,9 +14,36 @@ constexpr std::string_view kRunCallback = "window.__SHELL_INTERNALS__.runCallbac
 constexpr std::string_view kParseOpen = "JSON.parse('";
 constexpr std::string_view kParseClose = "')";
 
-bool needs_escape(char c) {
-    return c == '\\' || c == '\'';
-}
+// Finds the characters that need a backslash inside a single-quoted script string. Both are rare
+// in JSON, so each is looked for with memchr and found again only once passed.
+class EscapeFinder {
+  public:
+    explicit EscapeFinder(std::string_view text)
+        : text_(text), backslash_(find('\\', 0)), quote_(find('\'', 0)) {}
+
+    // The next such character at or after `from`; npos when there is none.
+    std::size_t next(std::size_t from) {
+        if (backslash_ < from) {
+            backslash_ = find('\\', from);
+        }
+        if (quote_ < from) {
+            quote_ = find('\'', from);
+        }
+        return std::min(backslash_, quote_);
+    }
+
+  private:
+    std::size_t find(char c, std::size_t from) const {
+        const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+        return found == nullptr
+                   ? std::string_view::npos
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+    }
+
+    std::string_view text_;
+    std::size_t backslash_;
+    std::size_t quote_;
+};
 
 void append_decimal(std::string& out, std::uint32_t value) {
     char digits[10];
@@ -28,8 +57,9 @@ std::optional<std::size_t> wrapped_size(std::string_view json) {
         return std::nullopt;
     }
     std::size_t escapes = 0;
-    for (const char c : json) {
-        escapes += needs_escape(c) ? 1U : 0U;
+    EscapeFinder finder(json);
+    for (auto at = finder.next(0); at != std::string_view::npos; at = finder.next(at + 1)) {
+        ++escapes;
     }
     const std::size_t size = kParseOpen.size() + json.size() + escapes + kParseClose.size();
     if (size >= kLongestParseArgument) {
@@ -42,12 +72,11 @@ void append_wrapped(std::string& out, std::string_view json) {
     out += kParseOpen;
     // Runs between escapes are copied whole.
     std::size_t run_start = 0;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        if (needs_escape(json[i])) {
-            out.append(json.data() + run_start, i - run_start);
-            out.push_back('\\');
-            run_start = i;
-        }
+    EscapeFinder finder(json);
+    for (auto at = finder.next(0); at != std::string_view::npos; at = finder.next(at + 1)) {
+        out.append(json.data() + run_start, at - run_start);
+        out.push_back('\\');
+        run_start = at;
     }
     out.append(json.data() + run_start, json.size() - run_start);
     out += kParseClose;

@@ -1,5 +1,7 @@
 #include "host/bridge/json_scanner.hpp"
 
+#include <array>
+
 #include <boost/json/basic_parser_impl.hpp>
 
 namespace kelto::host::bridge {
@@ -108,20 +110,41 @@ std::optional<std::size_t> read_value(ValueParser& parser, std::string_view text
     return taken;
 }
 
+constexpr std::array<bool, 256> table_of(std::string_view characters) {
+    std::array<bool, 256> table{};
+    for (const char c : characters) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}
+
 // From an opening bracket: the length of the array or object up to its matching bracket, or none
 // when the brackets do not match. Only brackets and strings are looked at: the text between them
 // is checked when the value is made.
 std::optional<std::size_t> skip_container(std::string_view text) {
+    // Brackets and strings outside strings, quotes and backslashes inside: everything else is
+    // passed over a byte at a time without a branch per kind.
+    static constexpr auto kOutside = table_of("\"[]{}");
+    static constexpr auto kInside = table_of("\"\\");
     std::string closers;
     std::size_t i = 0;
-    while (i < text.size()) {
+    const std::size_t size = text.size();
+    while (true) {
+        while (i < size && !kOutside[static_cast<unsigned char>(text[i])]) {
+            ++i;
+        }
+        if (i == size) {
+            return std::nullopt;
+        }
         const char c = text[i];
         if (c == '"') {
             // To the closing quote, past escaped characters.
             ++i;
             while (true) {
-                i = text.find_first_of("\"\\", i);
-                if (i == std::string_view::npos) {
+                while (i < size && !kInside[static_cast<unsigned char>(text[i])]) {
+                    ++i;
+                }
+                if (i >= size) {
                     return std::nullopt;
                 }
                 if (text[i] == '"') {
@@ -131,7 +154,7 @@ std::optional<std::size_t> skip_container(std::string_view text) {
             }
         } else if (c == '[' || c == '{') {
             closers.push_back(c == '[' ? ']' : '}');
-        } else if (c == ']' || c == '}') {
+        } else {
             if (closers.empty() || closers.back() != c) {
                 return std::nullopt;
             }
@@ -142,7 +165,6 @@ std::optional<std::size_t> skip_container(std::string_view text) {
         }
         ++i;
     }
-    return std::nullopt;
 }
 
 }  // namespace

@@ -153,7 +153,8 @@ std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::stri
     return head;
 }
 
-std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head) {
+std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head,
+                                                                          JsonBodyForm form) {
     InvocationRequest request = std::move(head.request);
     boost::system::error_code code;
     if (!head.options.empty()) {
@@ -167,11 +168,11 @@ std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(Posted
         }
         request.headers = std::move(*headers);
     }
-    auto payload = boost::json::parse(head.payload, code);
-    if (code) {
-        return console(code.message());
+    auto payload = decode_json_body(head.payload, form);
+    if (!payload) {
+        return console(std::move(payload.error()));
     }
-    request.body = std::move(payload);
+    request.body = std::move(*payload);
     return request;
 }
 
@@ -181,7 +182,7 @@ std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::strin
     if (!head) {
         return Fault(std::move(head.error()));
     }
-    return read_post_message_rest(std::move(*head));
+    return read_post_message_rest(std::move(*head), JsonBodyForm::value);
 }
 
 }  // namespace kelto::host::bridge

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/bridge/invocation_request.hpp"
+#include "host/bridge/json_body.hpp"
 
 namespace kelto::host::bridge {
 
@@ -28,10 +29,12 @@ struct PostedCallHead {
 std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::string_view text,
                                                                        std::string_view frame_url);
 
-// Reads the options' headers and the payload into the call, once it is admitted.
-std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head);
+// Reads the options' headers and the payload, in the given form, into the call once it is
+// admitted.
+std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head,
+                                                                          JsonBodyForm form);
 
-// Both steps at once.
+// Both steps at once, the payload made into a value.
 std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
                                                                       std::string_view frame_url);
 

@@ -1,7 +1,5 @@
 #include "host/bridge/scheme_request_parser.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
 #include "runtime/ascii.hpp"
@@ -121,20 +119,15 @@ std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view pa
 }
 
 std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
-                                                          std::vector<std::uint8_t> body) {
+                                                          std::vector<std::uint8_t> body,
+                                                          JsonBodyForm form) {
     if (type != BodyType::json) {
         return body;
     }
-    if (body.empty()) {
-        return boost::json::value(boost::json::object());
-    }
-    boost::system::error_code code;
-    auto value = boost::json::parse(
-        std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), code);
-    if (code) {
-        return Fault(code.message());
-    }
-    return value;
+    const std::string_view text =
+        body.empty() ? std::string_view("{}")
+                     : std::string_view(reinterpret_cast<const char*>(body.data()), body.size());
+    return decode_json_body(text, form);
 }
 
 std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/bridge/invocation_request.hpp"
+#include "host/bridge/json_body.hpp"
 #include "runtime/http_message.hpp"
 
 namespace kelto::host::bridge {
@@ -27,10 +28,11 @@ struct SchemeCallHead {
 std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view path,
                                                              runtime::HttpHeaders headers);
 
-// The body as the call gets it: the bytes, or JSON parsed from them (an empty JSON body is the
+// The body as the call gets it: the bytes, or JSON in the given form (an empty JSON body is the
 // empty object); the parser's description of the fault otherwise.
 std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
-                                                          std::vector<std::uint8_t> body);
+                                                          std::vector<std::uint8_t> body,
+                                                          JsonBodyForm form = JsonBodyForm::value);
 
 // Reads the body, or says why it could not.
 using BodyReader = std::function<std::expected<std::vector<std::uint8_t>, std::string>()>;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 namespace kelto::host {
@@ -153,9 +154,18 @@ std::string PayloadFields::missing(std::string_view key) {
     return "missing field `" + std::string(key) + "`";
 }
 
+CommandArguments::CommandArguments(std::string_view command, const InvokeBody& body)
+    : command_(command), body_(body) {
+    if (const auto* text = std::get_if<JsonText>(&body)) {
+        // The transport checked the text; should it fail anyway, the body reads as empty.
+        boost::system::error_code code;
+        parsed_ = boost::json::parse(text->text, code);
+    }
+}
+
 std::expected<const boost::json::value*, std::string> CommandArguments::lookup(
     std::string_view key) const {
-    const auto* json = std::get_if<boost::json::value>(&body_);
+    const auto* json = parsed_ ? &*parsed_ : std::get_if<boost::json::value>(&body_);
     if (json == nullptr) {
         return std::unexpected(fault(key, "command " + std::string(command_) +
                                               " expected a value for key " + std::string(key) +

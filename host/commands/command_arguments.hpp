@@ -163,9 +163,9 @@ std::expected<bool, std::string> json_to_bool(const boost::json::value& value);
 
 class CommandArguments {
   public:
-    // Borrows the call's command name and body; both must outlive this object.
-    CommandArguments(std::string_view command, const InvokeBody& body)
-        : command_(command), body_(body) {}
+    // Borrows the call's command name and body; both must outlive this object. A body of JSON
+    // text is made into a value here, once.
+    CommandArguments(std::string_view command, const InvokeBody& body);
     explicit CommandArguments(const Invocation& call) : CommandArguments(call.command, call.body) {}
 
     // The value under `key`, or nullptr when the key is missing or null.
@@ -225,6 +225,8 @@ class CommandArguments {
 
     std::string_view command_;
     const InvokeBody& body_;
+    // The value of a JSON-text body.
+    std::optional<boost::json::value> parsed_;
 };
 
 }  // namespace kelto::host

@@ -16,8 +16,15 @@
 
 namespace kelto::host {
 
-// What the page sent: JSON, or raw bytes that never went through JSON.
-using InvokeBody = std::variant<boost::json::value, std::vector<std::uint8_t>>;
+// JSON the page sent, checked to be one whole JSON value but not made into one: the
+// application's own commands read of it only what they need, and an echo answers it as it came.
+struct JsonText {
+    std::string text;
+};
+
+// What the page sent: JSON as a value (what command families get), JSON as checked text (what
+// the application's own commands get), or raw bytes that never went through JSON.
+using InvokeBody = std::variant<boost::json::value, std::vector<std::uint8_t>, JsonText>;
 
 namespace outcome {
 // Serialised JSON, sent to the page as is.

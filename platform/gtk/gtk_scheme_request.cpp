@@ -42,8 +42,7 @@ void free_body(gpointer body) {
 }
 
 SchemeRequest::BodyRead body_too_large(std::size_t limit) {
-    return std::unexpected("request body larger than the limit of " + std::to_string(limit) +
-                           " bytes");
+    return std::unexpected(SchemeRequest::body_limit_fault(limit));
 }
 
 // One body being read: the stream, the buffer it fills and who is told at the end.

@@ -5,6 +5,7 @@ transport's checks."""
 import os
 import shutil
 import tempfile
+import time
 
 import bridge_pages
 import harness
@@ -209,11 +210,18 @@ class Bridge(harness.EngineTestCase):
                 self.assertEqual(commands_of(*actions), expected)
         # Last, since it really maximises the window and moves everything the marker relies on.
         with self.subTest("double click"):
-            before = len(self.read_log(call_log))
-            self.xdotool("mousemove", *at("bare"), "click", "--repeat", "2", "--delay", "80", "1")
-            lines = harness.wait_for(
-                lambda: (lambda log: log if len(log) >= before + 2 else None)(
-                    self.read_log(call_log)), 20, what="the double click's calls")
+            # On a loaded machine the two clicks can land further apart than the double-click
+            # time and arrive as two single presses (two drags, nothing maximised): try again.
+            for _ in range(3):
+                before = len(self.read_log(call_log))
+                self.xdotool("mousemove", *at("bare"), "click", "--repeat", "2", "--delay", "80",
+                             "1")
+                lines = harness.wait_for(
+                    lambda: (lambda log: log if len(log) >= before + 2 else None)(
+                        self.read_log(call_log)), 20, what="the double click's calls")
+                if lines[before:] != [START_DRAGGING, START_DRAGGING]:
+                    break
+                time.sleep(1)
             self.assertEqual(lines[before:], [START_DRAGGING, TOGGLE_MAXIMIZE])
         self.close_through_window_manager(window)
         self.assertEqual(app.wait(10), 0)

@@ -46,8 +46,7 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
         ++reads;
         ++body_reads;
         if (body_.size() > limit) {
-            done(std::unexpected("request body larger than the limit of " + std::to_string(limit) +
-                                 " bytes"));
+            done(std::unexpected(body_limit_fault(limit)));
             return;
         }
         done(std::exchange(body_, {}));

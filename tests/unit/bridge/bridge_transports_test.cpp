@@ -31,6 +31,10 @@ class ApplicationEcho final : public ApplicationCommands {
             call.responder->resolve_bytes(std::move(*bytes));
             return;
         }
+        if (auto* text = std::get_if<JsonText>(&call.body)) {
+            call.responder->resolve_json(std::move(text->text));
+            return;
+        }
         call.responder->resolve_json(
             boost::json::serialize(std::get<boost::json::value>(call.body)));
     }
@@ -191,6 +195,73 @@ TEST_F(BridgeTransportsTest, APostedCallIsJudgedBeforeItsOptionsAndPayloadAreRea
     post(kKey, "shell://localhost/");
     ASSERT_EQ(scripts.size(), 2U);
     EXPECT_EQ(scripts[1], "console.error(\"invalid header `bad name` `v`\")");
+    EXPECT_EQ(echo_.calls, 0);
+}
+
+// Posts a message carrying `payload` to the echo command, as the main frame of a local page.
+std::string posted_echo(std::string_view payload) {
+    return R"({"cmd":"echo","callback":7,"error":8,"payload":)" + std::string(payload) +
+           R"(,"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}";
+}
+
+TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
+    std::string large = "[";
+    while (large.size() < 1024 * 1024) {
+        large += "1.50, ";
+    }
+    large += "0]";
+    struct Case {
+        std::string payload;
+        std::string script;
+    };
+    for (const auto& c : std::vector<Case>{
+             // As it came: a value made and written again would read [1.5E0,{"a":null}].
+             {R"([1.50, {"a" : null}])",
+              R"(window.__SHELL_INTERNALS__.runCallback(7, [1.50, {"a" : null}]))"},
+             {"[1,]", R"(console.error("syntax error"))"},
+             {large, "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))"},
+             {large.substr(0, large.size() - 1) + "x]", R"(console.error("syntax error"))"},
+         }) {
+        SCOPED_TRACE(c.payload.substr(0, 40));
+        std::vector<std::string> scripts;
+        handle_posted_message(
+            posted_echo(c.payload), "shell://localhost/",
+            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
+            [&](const std::string&, std::string script) { scripts.push_back(std::move(script)); },
+            TaskPoster(queue_));
+        // A large payload is read on a worker; its answer or fault comes back to this thread.
+        EXPECT_EQ(scripts.empty(), c.payload.size() > 128 * 1024);
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
+            for (auto& task : queue_->take()) {
+                task();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(scripts.size(), 1U);
+        EXPECT_EQ(scripts[0], c.script);
+    }
+}
+
+TEST_F(BridgeTransportsTest, APostedMessageOverTheLimitIsRefusedOnceJudged) {
+    std::vector<std::string> scripts;
+    const auto post = [&](std::string_view key) {
+        handle_posted_message(
+            R"({"cmd":"echo","callback":7,"error":8,"payload":[1,2,3,4,5,6,7,8,9],)"
+            R"("__SHELL_INVOKE_KEY__":")" +
+                std::string(key) + "\"}",
+            "shell://localhost/", Caller{.window_label = "main", .webview_label = "main"},
+            *dispatcher_,
+            [&](const std::string&, std::string script) { scripts.push_back(std::move(script)); },
+            TaskPoster(queue_), 64);
+    };
+    post("AAAAAAAAAAAAAAAAAAAA");
+    EXPECT_TRUE(scripts.empty());
+    post(kKey);
+    ASSERT_EQ(scripts.size(), 1U);
+    EXPECT_EQ(scripts[0],
+              "window.__SHELL_INTERNALS__.runCallback(8, \"request body larger than "
+              "the limit of 64 bytes\")");
     EXPECT_EQ(echo_.calls, 0);
 }
 

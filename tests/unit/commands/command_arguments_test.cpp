@@ -123,6 +123,12 @@ TEST(CommandArguments, ReadsTypedValuesAndDescribesEveryFault) {
         const CommandArguments args("cmd", body);
         EXPECT_EQ(c.read(args), c.expected)
             << "case " << i << ": " << (c.payload ? c.payload : "bytes");
+        if (c.payload != nullptr) {
+            // The application's own commands get the same JSON as text, and read it alike.
+            const InvokeBody text = JsonText{c.payload};
+            EXPECT_EQ(c.read(CommandArguments("cmd", text)), c.expected)
+                << "case " << i << " as text";
+        }
     }
 }
 

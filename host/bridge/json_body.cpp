@@ -1,0 +1,86 @@
+#include "host/bridge/json_body.hpp"
+
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/parse.hpp>
+
+namespace kelto::host::bridge {
+namespace {
+
+namespace json = boost::json;
+
+// Takes every event and keeps none: what is left is the parser's own checking.
+struct DiscardingHandler {
+    static constexpr std::size_t max_object_size = std::size_t(-1);
+    static constexpr std::size_t max_array_size = std::size_t(-1);
+    static constexpr std::size_t max_key_size = std::size_t(-1);
+    static constexpr std::size_t max_string_size = std::size_t(-1);
+
+    bool on_document_begin(json::error_code&) { return true; }
+    bool on_document_end(json::error_code&) { return true; }
+    bool on_array_begin(json::error_code&) { return true; }
+    bool on_array_end(std::size_t, json::error_code&) { return true; }
+    bool on_object_begin(json::error_code&) { return true; }
+    bool on_object_end(std::size_t, json::error_code&) { return true; }
+    bool on_string_part(json::string_view, std::size_t, json::error_code&) { return true; }
+    bool on_string(json::string_view, std::size_t, json::error_code&) { return true; }
+    bool on_key_part(json::string_view, std::size_t, json::error_code&) { return true; }
+    bool on_key(json::string_view, std::size_t, json::error_code&) { return true; }
+    bool on_number_part(json::string_view, json::error_code&) { return true; }
+    bool on_int64(std::int64_t, json::string_view, json::error_code&) { return true; }
+    bool on_uint64(std::uint64_t, json::string_view, json::error_code&) { return true; }
+    bool on_double(double, json::string_view, json::error_code&) { return true; }
+    bool on_bool(bool, json::error_code&) { return true; }
+    bool on_null(json::error_code&) { return true; }
+    bool on_comment_part(json::string_view, json::error_code&) { return true; }
+    bool on_comment(json::string_view, json::error_code&) { return true; }
+};
+
+// The same options `json::parse` uses, so that text passing here also parses there.
+json::error_code check_json(std::string_view text) {
+    json::basic_parser<DiscardingHandler> parser(json::parse_options{});
+    json::error_code code;
+    const std::size_t taken = parser.write_some(false, text.data(), text.size(), code);
+    if (!code && taken != text.size()) {
+        code = json::error::extra_data;
+    }
+    return code;
+}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_space(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && is_space(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+JsonBodyForm json_body_form_for(const acl::Route& route) {
+    return std::holds_alternative<acl::ApplicationTarget>(route.target) ? JsonBodyForm::checked_text
+                                                                        : JsonBodyForm::value;
+}
+
+std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, JsonBodyForm form) {
+    json::error_code code;
+    if (form == JsonBodyForm::value) {
+        auto value = json::parse(text, code);
+        if (code) {
+            return std::unexpected(code.message());
+        }
+        return value;
+    }
+    code = check_json(text);
+    if (code) {
+        return std::unexpected(code.message());
+    }
+    return JsonText{std::string(trimmed(text))};
+}
+
+}  // namespace kelto::host::bridge
