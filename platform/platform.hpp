@@ -4,6 +4,7 @@
 // touched and released on the main thread only; a platform object that other threads may hold
 // (SchemeRequest) hands its engine objects back to the main thread for release.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -430,6 +431,15 @@ class WakeSource {
     virtual void signal() = 0;
 };
 
+// Runs its callback on the main thread once a delay has passed. Main thread only; destroying it
+// cancels a run still to come.
+class Timer {
+  public:
+    virtual ~Timer() = default;
+    // Runs the callback `delay` from now, unless a run is already to come: that one stands.
+    virtual void start(std::chrono::milliseconds delay) = 0;
+};
+
 // Whether this start of the application runs, or handed over to the instance already running.
 enum class InstanceClaim { running, handed_over };
 
@@ -450,6 +460,7 @@ class Platform {
     virtual void quit_loop() = 0;
 
     virtual std::unique_ptr<WakeSource> create_wake_source(std::function<void()> on_wake) = 0;
+    virtual std::unique_ptr<Timer> create_timer(std::function<void()> on_fire) = 0;
 
     virtual std::expected<std::unique_ptr<Window>, std::string> create_window(
         const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,

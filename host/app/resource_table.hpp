@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "runtime/entropy.hpp"
 
@@ -28,31 +28,24 @@ class ResourceTable {
     template <class T>
     std::expected<std::uint32_t, std::error_code> add(std::shared_ptr<T> resource) {
         std::lock_guard lock(mutex_);
-        for (;;) {
-            auto id = ids_();
-            if (!id) {
-                return id;
-            }
-            if (resources_.try_emplace(*id, std::move(resource)).second) {
-                return *id;
-            }
-        }
+        return add_locked(std::move(resource));
     }
 
     // The id under which the table already holds `resource`, or a fresh one it is added under:
-    // answering the same object twice does not grow the table.
+    // answering the same object twice does not grow the table. Constant time, as pages answer
+    // every item of a large menu this way.
     template <class T>
     std::expected<std::uint32_t, std::error_code> find_or_add(const std::shared_ptr<T>& resource) {
-        {
-            std::lock_guard lock(mutex_);
-            for (const auto& [id, held] : resources_) {
-                const auto* same = std::any_cast<std::shared_ptr<T>>(&held);
-                if (same != nullptr && *same == resource) {
-                    return id;
-                }
+        std::lock_guard lock(mutex_);
+        auto [first, last] = ids_by_object_.equal_range(resource.get());
+        for (auto it = first; it != last; ++it) {
+            const auto* same =
+                std::any_cast<std::shared_ptr<T>>(&resources_.find(it->second)->second.object);
+            if (same != nullptr && *same == resource) {
+                return it->second;
             }
         }
-        return add(resource);
+        return add_locked(resource);
     }
 
     // The object of that id when it is a T; null otherwise.
@@ -63,7 +56,7 @@ class ResourceTable {
         if (found == resources_.end()) {
             return nullptr;
         }
-        const auto* resource = std::any_cast<std::shared_ptr<T>>(&found->second);
+        const auto* resource = std::any_cast<std::shared_ptr<T>>(&found->second.object);
         return resource != nullptr ? *resource : nullptr;
     }
 
@@ -76,7 +69,14 @@ class ResourceTable {
         if (found == resources_.end()) {
             return false;
         }
-        released = std::move(found->second);
+        auto [first, last] = ids_by_object_.equal_range(found->second.address);
+        for (auto it = first; it != last; ++it) {
+            if (it->second == id) {
+                ids_by_object_.erase(it);
+                break;
+            }
+        }
+        released = std::move(found->second.object);
         resources_.erase(found);
         return true;
     }
@@ -88,17 +88,43 @@ class ResourceTable {
 
     // Releases every object; they are destroyed outside the lock.
     void clear() {
-        std::map<std::uint32_t, std::any> released;
+        std::unordered_map<std::uint32_t, Entry> released;
         {
             std::lock_guard lock(mutex_);
             released.swap(resources_);
+            ids_by_object_.clear();
         }
     }
 
   private:
+    struct Entry {
+        std::any object;
+        // The object's address, to find its id by.
+        const void* address;
+    };
+
+    template <class T>
+    std::expected<std::uint32_t, std::error_code> add_locked(std::shared_ptr<T> resource) {
+        for (;;) {
+            auto id = ids_();
+            if (!id) {
+                return id;
+            }
+            if (resources_.contains(*id)) {
+                continue;
+            }
+            const void* address = resource.get();
+            resources_.emplace(*id, Entry{.object = std::move(resource), .address = address});
+            ids_by_object_.emplace(address, *id);
+            return *id;
+        }
+    }
+
     mutable std::mutex mutex_;
     IdSource ids_;
-    std::map<std::uint32_t, std::any> resources_;
+    std::unordered_map<std::uint32_t, Entry> resources_;
+    // Every id of resources_ under its object's address; one object may be held under several.
+    std::unordered_multimap<const void*, std::uint32_t> ids_by_object_;
 };
 
 }  // namespace kelto::host

@@ -5,7 +5,9 @@
 namespace kelto::host::menu {
 
 ApplicationMenu::ApplicationMenu(platform::Platform& platform, Routes routes)
-    : platform_(platform), routes_(std::move(routes)) {}
+    : platform_(platform),
+      routes_(std::move(routes)),
+      refresh_timer_(platform_.create_timer([this] { show_changed(); })) {}
 
 namespace {
 
@@ -91,6 +93,28 @@ MenuItem::Ptr ApplicationMenu::stored(const std::string& id) const {
 }
 
 void ApplicationMenu::refresh() {
+    if (!any_changed()) {
+        return;
+    }
+    const auto now = routes_.clock();
+    if (now < next_showing_) {
+        refresh_timer_->start(std::chrono::ceil<std::chrono::milliseconds>(next_showing_ - now));
+        return;
+    }
+    show_changed();
+}
+
+bool ApplicationMenu::any_changed() const {
+    for (const auto& [label, menus] : window_menus_) {
+        if (menus.own && menus.own->revision() != menus.shown_revision) {
+            return true;
+        }
+    }
+    return menu_ && menu_->revision() != shown_revision_;
+}
+
+void ApplicationMenu::show_changed() {
+    const auto started = routes_.clock();
     // Only a menu that changed since it was shown is built again.
     for (auto& [label, menus] : window_menus_) {
         if (menus.own && menus.own->revision() != menus.shown_revision) {
@@ -100,6 +124,9 @@ void ApplicationMenu::refresh() {
     if (menu_ && menu_->revision() != shown_revision_) {
         show_application_menu();
     }
+    const auto finished = routes_.clock();
+    const auto took = finished - started;
+    next_showing_ = took < kQuickShowing ? finished : finished + kRestPerShowingTime * took;
 }
 
 void ApplicationMenu::show() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application's menu: the menus kept by id, the one installed in the windows, and the route
 // a chosen item takes (through the event loop to the command families).
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -27,7 +28,17 @@ class ApplicationMenu final : public platform::MenuObserver {
         std::function<void()> quit;
         // The native window of a window label; null when it has none (any more).
         std::function<platform::Window*(const std::string& window_label)> window{};
+        // Measures how long showing a menu takes.
+        std::function<std::chrono::steady_clock::time_point()> clock =
+            std::chrono::steady_clock::now;
     };
+
+    // After showing changed menus, the main thread gets this many times as long for other work
+    // before they are shown again: a page that changes a large shown menu call after call is
+    // not held up by rebuilding it each time.
+    static constexpr int kRestPerShowingTime = 3;
+    // Showings quicker than this are not worth waiting for: small menus change at once.
+    static constexpr std::chrono::milliseconds kQuickShowing{4};
 
     ApplicationMenu(platform::Platform& platform, Routes routes);
 
@@ -55,7 +66,8 @@ class ApplicationMenu final : public platform::MenuObserver {
     void set_windows_menu(const MenuItem::Ptr& submenu);
     void set_help_menu(const MenuItem::Ptr& submenu);
 
-    // Shows each installed menu again if it, or anything in it, changed since it was last shown.
+    // Shows each installed menu again if it, or anything in it, changed since it was last shown;
+    // later, on a timer, while the main thread still rests from the last showing.
     void refresh();
 
     void on_menu_activated(std::uint64_t handle) override;
@@ -70,6 +82,9 @@ class ApplicationMenu final : public platform::MenuObserver {
         std::uint64_t shown_revision = 0;
     };
 
+    bool any_changed() const;
+    // Shows the installed menus that changed, and when the next showing may be.
+    void show_changed();
     // Shows every installed menu again, as when the Window or Help menu changes.
     void show();
     void show_application_menu();
@@ -87,6 +102,8 @@ class ApplicationMenu final : public platform::MenuObserver {
     std::weak_ptr<MenuItem> windows_menu_;
     std::weak_ptr<MenuItem> help_menu_;
     std::uint64_t shown_revision_ = 0;
+    std::unique_ptr<platform::Timer> refresh_timer_;
+    std::chrono::steady_clock::time_point next_showing_{};
 };
 
 }  // namespace kelto::host::menu

@@ -7,6 +7,7 @@
 #include "platform/gtk/gtk_desktop_queries.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
+#include "platform/gtk/gtk_timer.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
@@ -47,6 +48,10 @@ class GtkPlatform final : public Platform {
 
     std::unique_ptr<WakeSource> create_wake_source(std::function<void()> on_wake) override {
         return make_gtk_wake_source(std::move(on_wake));
+    }
+
+    std::unique_ptr<Timer> create_timer(std::function<void()> on_fire) override {
+        return make_gtk_timer(std::move(on_fire));
     }
 
     std::expected<std::unique_ptr<Window>, std::string> create_window(

@@ -491,21 +491,40 @@ class App:
         self.stdout_file.close()
 
 
+def write_files(folder, files):
+    """Writes {path relative to folder: text} into folder, making the sub-folders the paths name."""
+    for name, text in files.items():
+        path = os.path.join(folder, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as out:
+            out.write(text)
+
+
+def log_lines(path):
+    """The lines of a log the application writes, none while it has not written one."""
+    if not os.path.exists(path):
+        return []
+    with open(path) as log:
+        return log.read().splitlines()
+
+
 def first_stdout_line(app, timeout=60):
     return wait_for(lambda: (app.stdout_lines() or [None])[0], timeout,
                     what="the first line on standard output")
 
 
 class EngineTestCase(unittest.TestCase):
-    """One display per test class; a fresh profile and service stand-in per test."""
+    """One display per test class, of display_size; a fresh profile and service stand-in per
+    test."""
 
     display_type = Display
+    display_size = (1280, 1024)
 
     @classmethod
     def setUpClass(cls):
         if not DESKTOP or not TEST_HOST:
             raise unittest.SkipTest("run through ctest, which names the binaries")
-        cls.display = cls.display_type()
+        cls.display = cls.display_type(*cls.display_size)
 
     @classmethod
     def tearDownClass(cls):
@@ -516,6 +535,14 @@ class EngineTestCase(unittest.TestCase):
         self.addCleanup(self.profile.close)
         self.service = ServiceStandIn()
         self.addCleanup(self.service.close)
+
+    def folder(self, prefix, files=None):
+        """A fresh folder holding files ({relative path: text}), removed after the test: the test
+        host's pages (--assets), its call log, files to drag."""
+        path = tempfile.mkdtemp(prefix=prefix)
+        self.addCleanup(shutil.rmtree, path, True)
+        write_files(path, files or {})
+        return path
 
     def launch(self, binary, args=(), extra_env=None, profile=None):
         app = App(self.display, profile or self.profile, binary, args, extra_env)

@@ -3,8 +3,6 @@ scripts, over the bridge scheme and the post-message fallback, and raw requests 
 transport's checks."""
 
 import os
-import shutil
-import tempfile
 import time
 
 import bridge_pages
@@ -20,21 +18,15 @@ class Bridge(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-bridge-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
-        for name, text in (("bridge.html", bridge_pages.LOCAL), ("frame.html", bridge_pages.FRAME),
-                           ("csp.html", bridge_pages.CSP)):
-            with open(os.path.join(self.assets, name), "w") as out:
-                out.write(text)
+        self.assets = self.folder("kelto-bridge-", {
+            "bridge.html": bridge_pages.LOCAL, "frame.html": bridge_pages.FRAME,
+            "csp.html": bridge_pages.CSP})
         self.call_log = os.path.join(self.assets, "calls.log")
         self.service.pages["/remote.html"] = bridge_pages.REMOTE
         self.service.pages["/intruder.html"] = bridge_pages.INTRUDER
 
     def calls(self):
-        if not os.path.exists(self.call_log):
-            return []
-        with open(self.call_log) as log:
-            return log.read().splitlines()
+        return harness.log_lines(self.call_log)
 
     def test_local_csp_blocked_and_remote_pages(self):
         app = self.launch_test_host(
@@ -150,10 +142,7 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(r["frame"], {"reachable": False, "internals": "undefined"})
 
     def test_presses_on_marked_regions_reach_the_host(self):
-        assets = tempfile.mkdtemp(prefix="kelto-drag-")
-        self.addCleanup(shutil.rmtree, assets, True)
-        with open(os.path.join(assets, "drag.html"), "w") as out:
-            out.write(bridge_pages.DRAG)
+        assets = self.folder("kelto-drag-", {"drag.html": bridge_pages.DRAG})
         call_log = os.path.join(assets, "calls.log")
         app = self.launch_test_host(
             "--url", f"shell://localhost/drag.html?port={self.service.port}",
@@ -174,14 +163,14 @@ class Bridge(harness.EngineTestCase):
 
         def commands_of(*actions):
             nonlocal markers
-            before = self.read_log(call_log)
+            before = harness.log_lines(call_log)
             for action in actions:
                 self.xdotool(*action)
             self.xdotool("mousemove", *at("marker"), "click", "1")
             markers += 1
             lines = harness.wait_for(
                 lambda: (lambda log: log if log.count("echo") == markers else None)(
-                    self.read_log(call_log)), 20, what="the marker call")
+                    harness.log_lines(call_log)), 20, what="the marker call")
             return [line for line in lines[len(before):] if line != "echo"]
 
         def press(name, button="1"):
@@ -213,12 +202,12 @@ class Bridge(harness.EngineTestCase):
             # On a loaded machine the two clicks can land further apart than the double-click
             # time and arrive as two single presses (two drags, nothing maximised): try again.
             for _ in range(3):
-                before = len(self.read_log(call_log))
+                before = len(harness.log_lines(call_log))
                 self.xdotool("mousemove", *at("bare"), "click", "--repeat", "2", "--delay", "80",
                              "1")
                 lines = harness.wait_for(
                     lambda: (lambda log: log if len(log) >= before + 2 else None)(
-                        self.read_log(call_log)), 20, what="the double click's calls")
+                        harness.log_lines(call_log)), 20, what="the double click's calls")
                 if lines[before:] != [START_DRAGGING, START_DRAGGING]:
                     break
                 time.sleep(1)
@@ -228,10 +217,3 @@ class Bridge(harness.EngineTestCase):
 
     def xdotool(self, *args):
         self.display.run(["xdotool", *args])
-
-    @staticmethod
-    def read_log(path):
-        if not os.path.exists(path):
-            return []
-        with open(path) as log:
-            return log.read().splitlines()

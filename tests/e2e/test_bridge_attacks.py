@@ -3,8 +3,6 @@ before it calls invoke never sees the invoke key, and a frame of another origin 
 cannot act as the local page that frames it."""
 
 import os
-import shutil
-import tempfile
 import time
 
 import attack_pages
@@ -18,15 +16,11 @@ class BridgeAttacks(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-attacks-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
+        self.assets = self.folder("kelto-attacks-")
         self.call_log = os.path.join(self.assets, "calls.log")
 
     def calls(self):
-        if not os.path.exists(self.call_log):
-            return []
-        with open(self.call_log) as log:
-            return log.read().splitlines()
+        return harness.log_lines(self.call_log)
 
     def test_a_page_that_replaces_every_built_in_never_sees_the_key(self):
         self.service.pages["/hostile.html"] = attack_pages.HOSTILE
@@ -60,8 +54,7 @@ class BridgeAttacks(harness.EngineTestCase):
         self.assertNotIn("did not match", app.stderr())
 
     def test_a_framed_origin_with_the_key_cannot_act_as_the_local_page(self):
-        with open(os.path.join(self.assets, "framer.html"), "w") as out:
-            out.write(attack_pages.FRAMER)
+        harness.write_files(self.assets, {"framer.html": attack_pages.FRAMER})
         self.service.pages["/attacker.html"] = attack_pages.ATTACKER
         app = self.launch_test_host(
             "--url", f"shell://localhost/framer.html?port={self.service.port}",

@@ -6,9 +6,7 @@ works in."""
 import json
 import os
 import re
-import shutil
 import subprocess
-import tempfile
 import unittest
 
 import command_pages
@@ -21,19 +19,13 @@ BYTES_FAULT = ("invalid args `{key}` for command `{command}`: command {command} 
 
 class HostCommands(harness.EngineTestCase):
 
-    @classmethod
-    def setUpClass(cls):
-        if not harness.DESKTOP or not harness.TEST_HOST:
-            raise unittest.SkipTest("run through ctest, which names the binaries")
-        # Room for the window at twice its size.
-        cls.display = harness.Display(2400, 1800)
+    # Room for the window at twice its size.
+    display_size = (2400, 1800)
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-commands-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
-        with open(os.path.join(self.assets, "commands.html"), "w") as out:
-            out.write(command_pages.COMMANDS_PAGE)
+        self.assets = self.folder("kelto-commands-",
+                                  {"commands.html": command_pages.COMMANDS_PAGE})
         self.batches = 0
 
     def batch(self, calls):

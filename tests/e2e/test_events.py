@@ -3,9 +3,7 @@ the host, and hears the window's own events as the window manager and xdotool ch
 
 import os
 import queue
-import shutil
 import subprocess
-import tempfile
 import time
 
 import event_pages
@@ -30,12 +28,8 @@ class Events(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-events-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
-        for name, text in (("events.html", event_pages.EVENTS),
-                           ("channels.html", event_pages.CHANNELS)):
-            with open(os.path.join(self.assets, name), "w") as out:
-                out.write(text)
+        self.assets = self.folder("kelto-events-", {"events.html": event_pages.EVENTS,
+                                                    "channels.html": event_pages.CHANNELS})
         self.seen = []
 
     def open_page(self, name):
@@ -135,11 +129,8 @@ class Events(harness.EngineTestCase):
     def drag_a_file_onto(self, window):
         if not harness.DRAG_SOURCE:
             self.skipTest("run through ctest, which names the drag source")
-        folder = tempfile.mkdtemp(prefix="kelto-drag-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "dragged file.txt")
-        with open(path, "w") as file:
-            file.write("dragged")
+        path = os.path.join(self.folder("kelto-drag-", {"dragged file.txt": "dragged"}),
+                            "dragged file.txt")
         source = subprocess.Popen([harness.DRAG_SOURCE, "20", "20", path], env=self.display.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(source.kill)

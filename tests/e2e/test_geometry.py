@@ -4,10 +4,7 @@ against the X server after the window manager has moved and resized the window, 
 at scale 2."""
 
 import json
-import os
 import re
-import shutil
-import tempfile
 import unittest
 
 import command_pages
@@ -45,19 +42,12 @@ MIN_SIZE = (360, 520)
 
 class OneGeometry(harness.EngineTestCase):
 
-    @classmethod
-    def setUpClass(cls):
-        if not harness.DESKTOP or not harness.TEST_HOST:
-            raise unittest.SkipTest("run through ctest, which names the binaries")
-        # Room for the window at twice its size.
-        cls.display = harness.Display(2400, 1800)
+    # Room for the window at twice its size.
+    display_size = (2400, 1800)
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-geometry-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
-        with open(os.path.join(self.assets, "geometry.html"), "w") as out:
-            out.write(GEOMETRY_PAGE)
+        self.assets = self.folder("kelto-geometry-", {"geometry.html": GEOMETRY_PAGE})
         self.snapshots = 0
 
     def snapshot(self):

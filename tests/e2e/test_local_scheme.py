@@ -1,7 +1,6 @@
 """The local content scheme as a page sees it through fetch, and the forwarding page."""
 
 import os
-import tempfile
 
 import harness
 import pages
@@ -14,12 +13,8 @@ class LocalScheme(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-assets-")
-        os.makedirs(os.path.join(self.assets, "extra"))
-        with open(os.path.join(self.assets, "extra", "page.html"), "w") as out:
-            out.write(EXTRA_PAGE)
-        with open(os.path.join(self.assets, "a b"), "w") as out:
-            out.write(SPACE_PAGE)
+        self.assets = self.folder("kelto-assets-",
+                                  {"extra/page.html": EXTRA_PAGE, "a b": SPACE_PAGE})
         os.symlink("loop", os.path.join(self.assets, "loop"))
         os.symlink("/etc/hostname", os.path.join(self.assets, "outside"))
 

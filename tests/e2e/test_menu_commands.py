@@ -5,8 +5,6 @@ page. One host process serves every step."""
 import json
 import os
 import re
-import shutil
-import tempfile
 import time
 
 import harness
@@ -25,10 +23,7 @@ class MenuCommands(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        self.assets = tempfile.mkdtemp(prefix="kelto-menus-")
-        self.addCleanup(shutil.rmtree, self.assets, True)
-        with open(os.path.join(self.assets, "menu.html"), "w") as out:
-            out.write(menu_pages.MENU_PAGE)
+        self.assets = self.folder("kelto-menus-", {"menu.html": menu_pages.MENU_PAGE})
         self.service.pages["/remote.html"] = menu_pages.REMOTE_PAGE
         self.steps = 0
         self.early = []

@@ -6,7 +6,6 @@ import json
 import os
 import signal
 import subprocess
-import tempfile
 import time
 
 import harness
@@ -169,11 +168,9 @@ class WebViewPolicies(harness.EngineTestCase):
         self.assertTrue(self.service.report()["ready"])
         window = app.main_window()
         bar = self.menu_bar_height(window)
-        folder = tempfile.mkdtemp(prefix="kelto-drag-")
-        paths = [os.path.join(folder, name) for name in ("one.txt", "two words.txt")]
-        for path in paths:
-            with open(path, "w") as file:
-                file.write("dragged")
+        names = ("one.txt", "two words.txt")
+        folder = self.folder("kelto-drag-", {name: "dragged" for name in names})
+        paths = [os.path.join(folder, name) for name in names]
         source = subprocess.Popen([harness.DRAG_SOURCE, "20", "20", *paths],
                                   env=self.display.env, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)

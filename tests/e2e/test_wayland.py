@@ -6,10 +6,8 @@ can truthfully say."""
 
 import json
 import os
-import shutil
 import signal
 import subprocess
-import tempfile
 import time
 
 import command_pages
@@ -88,10 +86,7 @@ class WaylandSession(harness.EngineTestCase):
         self.assertEqual(self.display.windows_of(app.pid), [])
 
     def test_the_menu_bar_opens_from_the_keyboard_and_its_item_acts(self):
-        assets = tempfile.mkdtemp(prefix="kelto-wayland-")
-        self.addCleanup(shutil.rmtree, assets, True)
-        with open(os.path.join(assets, "plain.html"), "w") as out:
-            out.write(PLAIN_PAGE)
+        assets = self.folder("kelto-wayland-", {"plain.html": PLAIN_PAGE})
         app = self.launch_test_host(
             "--url", f"shell://localhost/plain.html?port={self.service.port}", "--assets", assets)
         self.assertEqual(self.service.report(), "painted")
@@ -146,10 +141,7 @@ class WaylandSession(harness.EngineTestCase):
             self.fail(f"{what}: the field holds {last}, expected {expected!r}")
 
     def test_a_local_page_is_answered_and_the_compositor_moves_the_window(self):
-        assets = tempfile.mkdtemp(prefix="kelto-wayland-")
-        self.addCleanup(shutil.rmtree, assets, True)
-        with open(os.path.join(assets, "commands.html"), "w") as out:
-            out.write(DRAG_REGION_PAGE)
+        assets = self.folder("kelto-wayland-", {"commands.html": DRAG_REGION_PAGE})
         call_log = os.path.join(assets, "calls.log")
         app = self.launch_test_host(
             "--url", f"shell://localhost/commands.html?port={self.service.port}",
@@ -204,7 +196,7 @@ class WaylandSession(harness.EngineTestCase):
         self.display.press()
         self.display.move_pointer(left + 150, top + 120)
         self.display.release()
-        harness.wait_for(lambda: START_DRAGGING in self.read_log(call_log), 10,
+        harness.wait_for(lambda: START_DRAGGING in harness.log_lines(call_log), 10,
                          what="the drag region's call")
         self.assertEqual(self.display.view(window)["rect"], before)
 
@@ -245,13 +237,6 @@ class WaylandSession(harness.EngineTestCase):
             self.assertIn("ok", result, f"{command}: {result}")
         return {command: result["ok"] for command, result in zip(commands, results)}
 
-    @staticmethod
-    def read_log(path):
-        if not os.path.exists(path):
-            return []
-        with open(path) as log:
-            return log.read().splitlines()
-
     def test_a_click_into_the_inactive_window_only_activates_it(self):
         # Wayland gives no server time to tell the activating press by: it is the press that
         # arrives with the activation.
@@ -283,11 +268,8 @@ class WaylandSession(harness.EngineTestCase):
                                     "--print-drags", "yes")
         self.assertTrue(self.service.report()["ready"])
         window = app.main_window()
-        folder = tempfile.mkdtemp(prefix="kelto-drag-")
-        self.addCleanup(shutil.rmtree, folder, True)
-        path = os.path.join(folder, "dragged file.txt")
-        with open(path, "w") as file:
-            file.write("dragged")
+        path = os.path.join(self.folder("kelto-drag-", {"dragged file.txt": "dragged"}),
+                            "dragged file.txt")
         source = subprocess.Popen([harness.DRAG_SOURCE, "0", "0", path], env=self.display.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(source.wait, 10)

@@ -11,6 +11,49 @@ class FakeWakeSource final : public platform::WakeSource {
     FakePlatform& platform_;
 };
 
+class FakeTimer final : public platform::Timer {
+  public:
+    explicit FakeTimer(std::shared_ptr<FakeTimerState> state) : state_(std::move(state)) {}
+    void start(std::chrono::milliseconds delay) override {
+        if (!state_->started) {
+            state_->started = delay;
+        }
+    }
+
+  private:
+    std::shared_ptr<FakeTimerState> state_;
+};
+
+std::unique_ptr<platform::Timer> FakePlatform::create_timer(std::function<void()> on_fire) {
+    auto state = std::make_shared<FakeTimerState>(FakeTimerState{.on_fire = std::move(on_fire)});
+    timers_.push_back(state);
+    return std::make_unique<FakeTimer>(std::move(state));
+}
+
+std::vector<std::chrono::milliseconds> FakePlatform::started_timers() const {
+    std::vector<std::chrono::milliseconds> delays;
+    for (const auto& timer : timers_) {
+        if (auto state = timer.lock(); state && state->started) {
+            delays.push_back(*state->started);
+        }
+    }
+    return delays;
+}
+
+int FakePlatform::run_timers() {
+    int ran = 0;
+    for (std::size_t i = 0; i < timers_.size(); ++i) {
+        // Locked one at a time: a timer may be made or dropped by another's callback.
+        auto state = timers_[i].lock();
+        if (state && state->started) {
+            state->started.reset();
+            state->on_fire();
+            ++ran;
+        }
+    }
+    return ran;
+}
+
 void FakePlatform::signal() {
     std::lock_guard lock(mutex_);
     pending_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A platform without a display: it records what the host asked of it and lets a test raise the
 // window system's events by hand. The loop runs posted work on the calling thread.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -109,12 +110,19 @@ class FakeWindow final : public platform::Window {
     std::string fail_popup;
 };
 
+// What a fake timer shares with the platform that runs it.
+struct FakeTimerState {
+    std::function<void()> on_fire;
+    std::optional<std::chrono::milliseconds> started{};
+};
+
 class FakePlatform final : public platform::Platform {
   public:
     void run_loop(std::function<void()> on_started) override;
     void quit_loop() override;
     std::unique_ptr<platform::WakeSource> create_wake_source(
         std::function<void()> on_wake) override;
+    std::unique_ptr<platform::Timer> create_timer(std::function<void()> on_fire) override;
     std::expected<std::unique_ptr<platform::Window>, std::string> create_window(
         const platform::WindowSpec& window, const platform::WebViewSpec& webview,
         platform::WindowObserver& window_observer,
@@ -142,6 +150,11 @@ class FakePlatform final : public platform::Platform {
         menu_observer = &observer;
         ++menu_installs;
     }
+
+    // The delays of the timers started and not yet run, in starting order.
+    std::vector<std::chrono::milliseconds> started_timers() const;
+    // Runs every started timer, as if its delay had passed; answers how many ran.
+    int run_timers();
 
     // Runs `step` on the loop thread at its first wake-up, after the started callback.
     void after_start(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -173,6 +186,7 @@ class FakePlatform final : public platform::Platform {
     bool quit_ = false;
     std::function<void()> on_wake_;
     std::vector<std::function<void()>> steps_;
+    std::vector<std::weak_ptr<FakeTimerState>> timers_;
 };
 
 }  // namespace kelto::test

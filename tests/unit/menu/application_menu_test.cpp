@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 
 #include "host/app/application.hpp"
@@ -20,6 +21,9 @@ struct Harness {
     std::deque<std::function<void()>> posted;
     std::vector<std::string> to_families;
     int quits = 0;
+    // Each reading of the clock moves it on by `tick`; still by default.
+    std::chrono::steady_clock::time_point now{};
+    std::chrono::milliseconds tick{0};
     ApplicationMenu menu{
         platform,
         {.post =
@@ -28,7 +32,13 @@ struct Harness {
                  return true;
              },
          .to_families = [this](const std::string& id) { to_families.push_back(id); },
-         .quit = [this] { ++quits; }}};
+         .quit = [this] { ++quits; },
+         .clock =
+             [this] {
+                 const auto read = now;
+                 now += tick;
+                 return read;
+             }}};
 
     void run_posted() {
         while (!posted.empty()) {
@@ -123,6 +133,38 @@ TEST(ApplicationMenu, RefreshBuildsTheBarAgainOnlyWhenAMenuItShowsChanged) {
     h.menu.refresh();
     EXPECT_EQ(h.platform.menu_installs, installs + 1);
     EXPECT_EQ(h.platform.menu[0].children[0].label, "Changed");
+}
+
+TEST(ApplicationMenu, ASlowShowingIsFollowedByRestAndTheChangesMeanwhileShowOnceAfterIt) {
+    Harness h;
+    auto root = MenuItem::make_menu();
+    h.menu.set_menu(root);
+    const int installs = h.platform.menu_installs;
+    // This showing takes 10 ms by the clock, read before and after it; the clock then stands.
+    h.tick = std::chrono::milliseconds(10);
+    ASSERT_TRUE(root->append(MenuItem::make_normal(ItemOptions{.text = "first"})));
+    h.menu.refresh();
+    h.tick = std::chrono::milliseconds(0);
+    EXPECT_EQ(h.platform.menu_installs, installs + 1);
+    EXPECT_TRUE(h.platform.started_timers().empty());
+
+    // Shown again only once the main thread had three times the showing's 10 ms to itself.
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(root->append(MenuItem::make_normal(ItemOptions{.text = "more"})));
+        h.menu.refresh();
+    }
+    EXPECT_EQ(h.platform.menu_installs, installs + 1);
+    EXPECT_EQ(h.platform.started_timers(),
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(20)});
+    EXPECT_EQ(h.platform.run_timers(), 1);
+    EXPECT_EQ(h.platform.menu_installs, installs + 2);
+    EXPECT_EQ(h.platform.menu.size(), 51u);
+
+    // Nothing changed since: the timer, were it to run again, shows nothing.
+    h.now += std::chrono::seconds(1);
+    h.menu.refresh();
+    EXPECT_EQ(h.platform.run_timers(), 0);
+    EXPECT_EQ(h.platform.menu_installs, installs + 2);
 }
 
 TEST(ApplicationMenu, IconItemsShareTheirImagesPixelsWithTheShownMenu) {
