@@ -58,19 +58,21 @@ addEventListener('load', async () => {
 RIGHT_KEY = """<!doctype html><meta charset=utf-8><script>
 const params = new URLSearchParams(location.search);
 function report(value) {
+  // Cross-origin from the local scheme: the report arrives, but the page may not read the answer.
   return fetch(`http://127.0.0.1:${params.get('port')}/report`,
-               {method: 'POST', body: JSON.stringify(value)});
+               {method: 'POST', body: JSON.stringify(value)}).catch(() => {});
 }
 addEventListener('load', async () => {
   const count = Math.floor(Number(params.get('size')) / 8);
-  const payload = Array.from({length: count}, () => 1234567);
+  // In an object: a bare Array would travel as bytes, not JSON.
+  const payload = {numbers: Array.from({length: count}, () => 1234567)};
   await report({phase: 'ready'});
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const started = Date.now();
   let outcome;
   try {
     const answer = await window.__SHELL_INTERNALS__.invoke('echo', payload);
-    outcome = 'answered ' + answer.length;
+    outcome = 'answered ' + answer.numbers.length;
   } catch (error) {
     outcome = 'failed ' + String(error).slice(0, 200);
   }

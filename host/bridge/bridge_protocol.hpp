@@ -1,8 +1,32 @@
 #pragma once
-// Names on the wire between the page scripts and the host.
+// Names on the wire between the page scripts and the host: their one definition. The page
+// scripts get theirs filled in from here.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace kelto::host::bridge {
+namespace wire_detail {
+
+// The texts of `Parts` one after another, made at compile time, so that a name that is part of a
+// longer text is still written once.
+template <const std::string_view&... Parts>
+struct Joined {
+    static constexpr std::array<char, (Parts.size() + ...)> kChars = [] {
+        std::array<char, (Parts.size() + ...)> chars{};
+        auto* out = chars.data();
+        ((out = std::ranges::copy(Parts, out).out), ...);
+        return chars;
+    }();
+    static constexpr std::string_view kText{kChars.data(), kChars.size()};
+};
+
+inline constexpr std::string_view kWindowDot = "window.";
+inline constexpr std::string_view kDot = ".";
+inline constexpr std::string_view kOpenCall = "(";
+
+}  // namespace wire_detail
 
 inline constexpr std::string_view kBridgeScheme = "ipc";
 // The host's message handler, and the type of the event by which page scripts reach it.
@@ -14,6 +38,17 @@ inline constexpr std::string_view kErrorHeader = "Shell-Error";
 inline constexpr std::string_view kResponseHeader = "Shell-Response";
 // The field of a posted message that carries the invoke key.
 inline constexpr std::string_view kInvokeKeyField = "__SHELL_INVOKE_KEY__";
+
+// Sent with the channel fetch command: the id of the queued data to answer.
+inline constexpr std::string_view kChannelIdHeader = "Shell-Channel-Id";
+
+// The page's object of bridge internals, and its function that runs a callback by id.
+inline constexpr std::string_view kInternalsObject = "__SHELL_INTERNALS__";
+inline constexpr std::string_view kRunCallbackFunction = "runCallback";
+// "window.__SHELL_INTERNALS__.runCallback(": how the host's answer scripts begin.
+inline constexpr std::string_view kRunCallbackCall =
+    wire_detail::Joined<wire_detail::kWindowDot, kInternalsObject, wire_detail::kDot,
+                        kRunCallbackFunction, wire_detail::kOpenCall>::kText;
 
 inline constexpr std::string_view kJsonType = "application/json";
 inline constexpr std::string_view kBytesType = "application/octet-stream";

@@ -7,10 +7,11 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
+#include "host/bridge/bridge_protocol.hpp"
+
 namespace kelto::host::bridge {
 namespace {
 
-constexpr std::string_view kRunCallback = "window.__SHELL_INTERNALS__.runCallback(";
 constexpr std::string_view kParseOpen = "JSON.parse('";
 constexpr std::string_view kParseClose = "')";
 
@@ -85,8 +86,8 @@ void append_wrapped(std::string& out, std::string_view json) {
 // "runCallback(id, " with room reserved for an argument of `argument_size` bytes and the ")".
 std::string call_opening(std::uint32_t id, std::size_t argument_size) {
     std::string script;
-    script.reserve(kRunCallback.size() + 10 + 2 + argument_size + 1);
-    script += kRunCallback;
+    script.reserve(kRunCallbackCall.size() + 10 + 2 + argument_size + 1);
+    script += kRunCallbackCall;
     append_decimal(script, id);
     script += ", ";
     return script;

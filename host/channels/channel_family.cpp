@@ -1,7 +1,7 @@
 #include "host/channels/channel_family.hpp"
 
+#include "host/bridge/bridge_protocol.hpp"
 #include "host/channels/channel_argument.hpp"
-#include "host/channels/channel_scripts.hpp"
 #include "runtime/ascii.hpp"
 
 namespace kelto::host::channels {
@@ -25,7 +25,7 @@ void ChannelFamily::invoke(Invocation call) {
         call.responder->reject(boost::json::value("Command " + call.command + " not found"));
         return;
     }
-    const auto header = find_header(call.headers, kChannelIdHeader);
+    const auto header = find_header(call.headers, bridge::kChannelIdHeader);
     const auto data_id = header ? parse_channel_number(*header) : std::nullopt;
     if (!data_id) {
         call.responder->reject(boost::json::value("missing channel id header"));

@@ -7,9 +7,6 @@
 
 namespace kelto::host::channels {
 
-inline constexpr std::string_view kFetchCommand = "plugin:__SHELL_CHANNEL__|fetch";
-inline constexpr std::string_view kChannelIdHeader = "Shell-Channel-Id";
-
 // Message bodies below these sizes travel inside the script; larger ones through the queue.
 inline constexpr std::size_t kInlineJsonLimit = 8192;
 inline constexpr std::size_t kInlineBytesLimit = 1024;

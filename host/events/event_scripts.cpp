@@ -1,50 +1,63 @@
 #include "host/events/event_scripts.hpp"
 
+#include <charconv>
+
 #include <boost/json/serialize.hpp>
+#include <boost/json/string.hpp>
+
+#include "host/scripts/page_scripts.hpp"
+#include "host/scripts/script_template.hpp"
 
 namespace kelto::host::events {
+namespace {
+
+// Split once, on first use; every script after that is appends into one buffer.
+const scripts::ScriptTemplate& listen_template() {
+    static const auto split = scripts::ScriptTemplate::embedded(
+        "event_listen.js", scripts::page_wire_names(), {"event", "event_id", "target", "handler"});
+    return split;
+}
+
+const scripts::ScriptTemplate& delivery_template() {
+    static const auto split = scripts::ScriptTemplate::embedded(
+        "event_delivery.js", scripts::page_wire_names(), {"event", "payload", "ids"});
+    return split;
+}
+
+void append_decimal(std::string& out, std::uint32_t value) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+}  // namespace
 
 std::string listen_script(std::string_view event, const EventTarget& target, std::uint32_t event_id,
                           std::uint32_t handler) {
-    const std::string registry = "window['" + std::string(kListenersObject) + "']";
-    const std::string name = "'" + std::string(event) + "'";
-    std::string script;
-    script.reserve(512 + 2 * event.size() + target.label.size());
-    script += "(function () {\n";
-    script += "  if (" + registry + " === undefined) {\n";
-    script += "    Object.defineProperty(window, '" + std::string(kListenersObject) +
-              "', { value: Object.create(null) });\n";
-    script += "  }\n";
-    script += "  if (" + registry + "[" + name + "] === undefined) {\n";
-    script += "    Object.defineProperty(" + registry + ", " + name +
-              ", { value: Object.create(null) });\n";
-    script += "  }\n";
-    script += "  Object.defineProperty(" + registry + "[" + name + "], '" +
-              std::to_string(event_id) +
-              "', { value: { target: " + boost::json::serialize(event_target_to_json(target)) +
-              ", handlerId: " + std::to_string(handler) + " }, configurable: true });\n";
-    script += "})()";
-    return script;
+    const auto name = boost::json::serialize(boost::json::string_view(event));
+    const auto target_json = boost::json::serialize(event_target_to_json(target));
+    const auto id = std::to_string(event_id);
+    const auto handler_id = std::to_string(handler);
+    return listen_template().fill(name.size() + id.size() + target_json.size() + handler_id.size(),
+                                  std::string_view(name), std::string_view(id),
+                                  std::string_view(target_json), std::string_view(handler_id));
 }
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const std::uint32_t> ids) {
-    const std::string dispatch = "window['" + std::string(kDispatchFunction) + "']";
-    std::string script;
-    script.reserve(160 + event.size() + payload_json.size() + ids.size() * 11);
-    script += "if (typeof " + dispatch + " === 'function') { " + dispatch + "({event: '";
-    script += event;
-    script += "', payload: ";
-    script += payload_json;
-    script += "}, [";
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (i > 0) {
-            script += ',';
-        }
-        script += std::to_string(ids[i]);
-    }
-    script += "]) }";
-    return script;
+    const auto name = boost::json::serialize(boost::json::string_view(event));
+    return delivery_template().fill(name.size() + payload_json.size() + 2 + ids.size() * 11,
+                                    std::string_view(name), payload_json,
+                                    [ids](std::string& script) {
+                                        script += '[';
+                                        for (std::size_t i = 0; i < ids.size(); ++i) {
+                                            if (i > 0) {
+                                                script += ',';
+                                            }
+                                            append_decimal(script, ids[i]);
+                                        }
+                                        script += ']';
+                                    });
 }
 
 }  // namespace kelto::host::events

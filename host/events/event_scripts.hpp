@@ -1,6 +1,6 @@
 #pragma once
-// The scripts the host evaluates in a page for its event listeners. Event names go in unquoted
-// inside single quotes, so callers pass only names that passed the name rule.
+// The scripts the host evaluates in a page for its event listeners, filled from the templates
+// event_listen.js and event_delivery.js. Callers pass only event names that passed the name rule.
 #include <cstdint>
 #include <span>
 #include <string>

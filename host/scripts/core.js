@@ -1,7 +1,7 @@
 // Callbacks by random id, and invoke: a call whose answer settles a Promise.
 // Built-ins are taken once, before any page script can replace them.
 (function () {
-  const internals = window.__SHELL_INTERNALS__;
+  const internals = window[__TEMPLATE_internals__];
   const ipc = internals.ipc;
   const apply = Reflect.apply;
   const PromiseType = Promise;
@@ -83,7 +83,7 @@
   const functions = {
     transformCallback,
     unregisterCallback,
-    runCallback,
+    [__TEMPLATE_run_callback__]: runCallback,
     callbacks,
     convertFileSrc,
     invoke,

@@ -1,5 +1,6 @@
 #pragma once
-// The page scripts of host/scripts/, embedded at build time.
+// The scripts of host/scripts/, embedded at build time: the page scripts and the templates of
+// the scripts the host evaluates for events and channels.
 #include <optional>
 #include <string_view>
 

@@ -1,9 +1,9 @@
 // Delivers one host event to the listeners of this document that the host named by id.
 (function () {
-  const runCallback = window.__SHELL_INTERNALS__.runCallback;
-  Object.defineProperty(window, '__internal_unstable_listeners_function_id__', {
+  const runCallback = window[__TEMPLATE_internals__][__TEMPLATE_run_callback__];
+  Object.defineProperty(window, __TEMPLATE_dispatch_function__, {
     value: (eventData, ids) => {
-      const registry = window['__internal_unstable_listeners_object_id__'];
+      const registry = window[__TEMPLATE_listeners_object__];
       const listeners = registry && registry[eventData.event];
       if (!listeners) {
         return;

@@ -46,7 +46,8 @@
   const console = window.console;
   const warn = console.warn;
   const postMessage = window.ipc.postMessage;
-  const internals = window.__SHELL_INTERNALS__;
+  const internals = window[__TEMPLATE_internals__];
+  const runCallbackName = __TEMPLATE_run_callback__;
   let customProtocolIpcFailed = false;
 
   // A unique string per call: a byte array first stands in the JSON text as this tag and its
@@ -210,7 +211,7 @@
       const read = type === jsonType ? responseJson : type === 'text/plain' ? responseText
         : responseArrayBuffer;
       apply(promiseThen, apply(read, response, []), [
-        (value) => internals.runCallback(ok ? callback : error, value), fallBack]);
+        (value) => internals[runCallbackName](ok ? callback : error, value), fallBack]);
     };
     const init = {
       __proto__: null,

@@ -2,24 +2,22 @@
 
 #include <stdexcept>
 
-#include <boost/json/serialize.hpp>
-
 #include "host/bridge/bridge_protocol.hpp"
+#include "host/events/event_scripts.hpp"
 #include "host/scripts/embedded_scripts.hpp"
+#include "host/scripts/script_template.hpp"
 
 namespace kelto::host::scripts {
 namespace {
 
-constexpr std::string_view kTemplateOpen = "__TEMPLATE_";
-constexpr std::string_view kTemplateClose = "__";
-
 using Values = std::vector<std::pair<std::string, boost::json::value>>;
 
-std::string script(std::string_view file_name, const Values& values = {}) {
+std::string script(std::string_view file_name, Values values = {}) {
     const auto text = embedded_script(file_name);
     if (!text) {
         throw std::logic_error("no embedded page script " + std::string(file_name));
     }
+    values.insert(values.end(), page_wire_names().begin(), page_wire_names().end());
     return fill_template(*text, values);
 }
 
@@ -69,30 +67,19 @@ std::string core_bundle(const PageScriptSettings& settings) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, boost::json::value>>& page_wire_names() {
+    static const Values names = [] {
+        const auto text = [](std::string_view value) { return boost::json::string(value); };
+        return Values{{"internals", text(bridge::kInternalsObject)},
+                      {"run_callback", text(bridge::kRunCallbackFunction)},
+                      {"listeners_object", text(events::kListenersObject)},
+                      {"dispatch_function", text(events::kDispatchFunction)}};
+    }();
+    return names;
+}
+
 std::string fill_template(std::string_view text, const Values& values) {
-    std::string filled;
-    filled.reserve(text.size());
-    while (true) {
-        const auto open = text.find(kTemplateOpen);
-        if (open == std::string_view::npos) {
-            filled += text;
-            return filled;
-        }
-        const auto name_start = open + kTemplateOpen.size();
-        const auto close = text.find(kTemplateClose, name_start);
-        if (close == std::string_view::npos) {
-            throw std::logic_error("unterminated template name in a page script");
-        }
-        const auto name = text.substr(name_start, close - name_start);
-        const auto value =
-            std::ranges::find_if(values, [&](const auto& entry) { return entry.first == name; });
-        if (value == values.end()) {
-            throw std::logic_error("no value for template name " + std::string(name));
-        }
-        filled += text.substr(0, open);
-        filled += boost::json::serialize(value->second);
-        text.remove_prefix(close + kTemplateClose.size());
-    }
+    return ScriptTemplate(text, values).fill(0);
 }
 
 std::vector<std::string> page_scripts(const PageScriptSettings& settings) {

@@ -9,7 +9,7 @@
     }
     return Object.freeze(object);
   }
-  Object.defineProperty(window.__SHELL_INTERNALS__, '__SHELL_PATTERN__', {
+  Object.defineProperty(window[__TEMPLATE_internals__], '__SHELL_PATTERN__', {
     value: deepFreeze(__TEMPLATE_pattern__),
   });
 })();

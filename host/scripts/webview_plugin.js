@@ -1,1 +1,1 @@
-window.print = () => window.__SHELL_INTERNALS__.invoke('plugin:webview|print');
+window.print = () => window[__TEMPLATE_internals__].invoke('plugin:webview|print');

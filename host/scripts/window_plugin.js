@@ -61,13 +61,13 @@
     }
     event.preventDefault();
     event.stopImmediatePropagation();
-    window.__SHELL_INTERNALS__.invoke('plugin:window|' + 'start_dragging');
+    window[__TEMPLATE_internals__].invoke('plugin:window|' + 'start_dragging');
   });
 
   document.addEventListener('mouseup', (event) => {
     if (event.button === 0 && event.detail === 2 && event.clientX === pressX &&
         event.clientY === pressY && isDragRegion(event)) {
-      window.__SHELL_INTERNALS__.invoke('plugin:window|internal_toggle_maximize');
+      window[__TEMPLATE_internals__].invoke('plugin:window|internal_toggle_maximize');
     }
   });
 })();

@@ -7,7 +7,7 @@
 
   function apply(next) {
     level = Math.min(Math.max(next, MIN_ZOOM_LEVEL), MAX_ZOOM_LEVEL);
-    window.__SHELL_INTERNALS__.invoke('plugin:webview|set_webview_zoom', { value: level });
+    window[__TEMPLATE_internals__].invoke('plugin:webview|set_webview_zoom', { value: level });
   }
 
   window.addEventListener('keydown', (event) => {

@@ -76,7 +76,8 @@ TEST_F(ApplicationEventsTest, AWindowListenerOfTheCloseRequestKeepsTheWindowOpen
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
         EXPECT_EQ(app->window_labels(), std::vector<std::string>{"main"});
         EXPECT_FALSE(main().destroyed);
-        EXPECT_TRUE(last_delivery_is("({event: 'shell://close-requested', payload: null}, [0,2])"))
+        EXPECT_TRUE(
+            last_delivery_is("({event: \"shell://close-requested\", payload: null}, [0,2])"))
             << evaluated().back();
 
         // Without it the window closes as usual, and still hears the request first.
@@ -84,7 +85,7 @@ TEST_F(ApplicationEventsTest, AWindowListenerOfTheCloseRequestKeepsTheWindowOpen
                   "ok:null");
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
         EXPECT_TRUE(main().destroyed);
-        EXPECT_TRUE(last_delivery_is("({event: 'shell://close-requested', payload: null}, [0])"));
+        EXPECT_TRUE(last_delivery_is("({event: \"shell://close-requested\", payload: null}, [0])"));
     });
     EXPECT_TRUE(app->window_labels().empty());
 }
@@ -98,14 +99,14 @@ TEST_F(ApplicationEventsTest, WindowChangesReachTheWindowsListenersWithPhysicalP
     // The delivery up to the listener ids.
     const std::vector<Case> cases{
         {we::Resized{{920, 1560}},
-         R"(({event: 'shell://resize', payload: {"width":920,"height":1560}})"},
-        {we::Moved{{-5, 40}}, R"(({event: 'shell://move', payload: {"x":-5,"y":40}})"},
-        {we::Focused{true}, "({event: 'shell://focus', payload: null}"},
-        {we::Focused{false}, "({event: 'shell://blur', payload: null}"},
+         R"(({event: "shell://resize", payload: {"width":920,"height":1560}})"},
+        {we::Moved{{-5, 40}}, R"(({event: "shell://move", payload: {"x":-5,"y":40}})"},
+        {we::Focused{true}, "({event: \"shell://focus\", payload: null}"},
+        {we::Focused{false}, "({event: \"shell://blur\", payload: null}"},
         {we::ScaleFactorChanged{2.0, {920, 1560}},
-         R"(({event: 'shell://scale-change', payload: {"scaleFactor":2E0,"size":{"width":920,"height":1560}}})"},
+         R"(({event: "shell://scale-change", payload: {"scaleFactor":2E0,"size":{"width":920,"height":1560}}})"},
         {we::ThemeChanged{platform::Theme::dark},
-         R"(({event: 'shell://theme-changed', payload: "dark"})"},
+         R"(({event: "shell://theme-changed", payload: "dark"})"},
     };
     run([&] {
         for (const auto* name : {"shell://resize", "shell://move", "shell://focus", "shell://blur",
@@ -137,10 +138,10 @@ TEST_F(ApplicationEventsTest, CreatedWindowsAreAnnouncedToEveryListener) {
         ASSERT_TRUE(app->create_window(second));
         ASSERT_GE(evaluated().size(), 2u);
         EXPECT_NE(evaluated()[evaluated().size() - 2].find(
-                      R"(({event: 'shell://window-created', payload: {"label":"second"}}, [0]))"),
+                      R"(({event: "shell://window-created", payload: {"label":"second"}}, [0]))"),
                   std::string::npos);
         EXPECT_NE(evaluated().back().find(
-                      R"(({event: 'shell://webview-created', payload: {"label":"second"}}, [1]))"),
+                      R"(({event: "shell://webview-created", payload: {"label":"second"}}, [1]))"),
                   std::string::npos);
     });
 }
@@ -159,7 +160,7 @@ TEST_F(ApplicationEventsTest, OtherWindowsHearThatAWindowIsDestroyed) {
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
         ASSERT_FALSE(second_window.view.evaluated.empty());
         EXPECT_NE(second_window.view.evaluated.back().find(
-                      "({event: 'shell://destroyed', payload: null}, [1])"),
+                      "({event: \"shell://destroyed\", payload: null}, [1])"),
                   std::string::npos)
             << second_window.view.evaluated.back();
     });
@@ -178,12 +179,13 @@ TEST_F(ApplicationEventsTest, ChannelMessagesFromAWorkerReachThePageInOrderThenT
         EXPECT_TRUE(evaluated().empty()) << "delivered through the loop, not on the worker";
         // Let the loop run the posted deliveries before it is told to end.
         app->loop().post([&] {
-            EXPECT_EQ(evaluated(),
-                      (std::vector<std::string>{
-                          "window.__SHELL_INTERNALS__.runCallback(77, { message: 0, index: 0 })",
-                          "window.__SHELL_INTERNALS__.runCallback(77, { message: 1, index: 1 })",
-                          "window.__SHELL_INTERNALS__.runCallback(77, { message: 2, index: 2 })",
-                          "window.__SHELL_INTERNALS__.runCallback(77, { end: true, index: 3 })"}));
+            EXPECT_EQ(
+                evaluated(),
+                (std::vector<std::string>{
+                    R"(window["__SHELL_INTERNALS__"]["runCallback"](77, { message: 0, index: 0 }))",
+                    R"(window["__SHELL_INTERNALS__"]["runCallback"](77, { message: 1, index: 1 }))",
+                    R"(window["__SHELL_INTERNALS__"]["runCallback"](77, { message: 2, index: 2 }))",
+                    R"(window["__SHELL_INTERNALS__"]["runCallback"](77, { end: true, index: 3 }))"}));
         });
     });
 }

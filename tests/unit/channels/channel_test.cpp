@@ -57,16 +57,17 @@ TEST_F(ChannelTest, SmallMessagesGoInlineAndLargeOnesThroughTheQueueEachWithItsI
     EXPECT_EQ(scripts[1], fetch_message_script(42, 0, 1));
     EXPECT_EQ(scripts[2], inline_bytes_message_script(42, std::vector<std::uint8_t>(1023, 7), 2));
     EXPECT_EQ(scripts[3], fetch_message_script(42, 1, 3));
-    EXPECT_EQ(scripts[4],
-              "window.__SHELL_INTERNALS__.runCallback(42, { message: [1,\"a\"], index: 4 })");
-    EXPECT_EQ(scripts[5],
-              "window.__SHELL_INTERNALS__.runCallback(42, { message: new "
-              "Uint8Array([0,255]).buffer, index: 5 })");
-    EXPECT_EQ(scripts[1],
-              "window.__SHELL_INTERNALS__.invoke('plugin:__SHELL_CHANNEL__|fetch', null, { "
-              "headers: { 'Shell-Channel-Id': '0' } }).then((response) => "
-              "window.__SHELL_INTERNALS__.runCallback(42, { message: response, index: 1 }))"
-              ".catch((error) => console.error(error))");
+    EXPECT_EQ(
+        scripts[4],
+        R"(window["__SHELL_INTERNALS__"]["runCallback"](42, { message: [1,"a"], index: 4 }))");
+    EXPECT_EQ(scripts[5], R"(window["__SHELL_INTERNALS__"]["runCallback"](42, { message: new )"
+                          R"(Uint8Array([0,255]).buffer, index: 5 }))");
+    EXPECT_EQ(
+        scripts[1],
+        R"(window["__SHELL_INTERNALS__"].invoke("plugin:__SHELL_CHANNEL__|fetch", null, { )"
+        R"(headers: { ["Shell-Channel-Id"]: "0" } }).then((response) => )"
+        R"(window["__SHELL_INTERNALS__"]["runCallback"](42, { message: response, index: 1 })))"
+        R"(.catch((error) => console.error(error)))");
     EXPECT_EQ(queue->size(), 2u);
 
     // The queued bodies come back as they went in, once.
@@ -78,8 +79,9 @@ TEST_F(ChannelTest, SmallMessagesGoInlineAndLargeOnesThroughTheQueueEachWithItsI
 
     scripts.clear();
     channel.reset();
-    EXPECT_EQ(scripts, std::vector<std::string>{
-                           "window.__SHELL_INTERNALS__.runCallback(42, { end: true, index: 6 })"});
+    EXPECT_EQ(scripts,
+              std::vector<std::string>{
+                  R"(window["__SHELL_INTERNALS__"]["runCallback"](42, { end: true, index: 6 }))"});
 }
 
 TEST_F(ChannelTest, FetchNeedsANumericChannelIdHeader) {

@@ -295,7 +295,7 @@ TEST(MenuFamily, ClicksSendTheItemIdOnItsChannelAfterCheckItemsFlip) {
     EXPECT_EQ(ok(answers[5]), "false");
     std::vector<std::string> sent;
     for (const auto& script : window->view.evaluated) {
-        if (script.find("runCallback(") != std::string::npos) {
+        if (script.find(R"(["runCallback"]()") != std::string::npos) {
             sent.push_back(script);
         }
     }

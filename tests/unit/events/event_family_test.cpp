@@ -57,7 +57,7 @@ TEST_F(EventFamilyTest, ListenEmitAndUnlistenRoundTrip) {
     targets.scripts.clear();
     EXPECT_EQ(call("emit", R"({"event":"ping","payload":{"n":[1,"x"]}})"), "ok:null");
     ASSERT_EQ(targets.scripts.size(), 1u);
-    EXPECT_NE(targets.scripts[0].second.find(R"(({event: 'ping', payload: {"n":[1,"x"]}}, [0,1]))"),
+    EXPECT_NE(targets.scripts[0].second.find(R"(({event: "ping", payload: {"n":[1,"x"]}}, [0,1]))"),
               std::string::npos)
         << targets.scripts[0].second;
 
@@ -67,7 +67,7 @@ TEST_F(EventFamilyTest, ListenEmitAndUnlistenRoundTrip) {
     EXPECT_EQ(call("emit_to", R"({"target":{"kind":"App"},"event":"ping","payload":null})"),
               "ok:null");
     ASSERT_EQ(targets.scripts.size(), 1u);
-    EXPECT_NE(targets.scripts[0].second.find(R"(({event: 'ping', payload: null}, [1]))"),
+    EXPECT_NE(targets.scripts[0].second.find(R"(({event: "ping", payload: null}, [1]))"),
               std::string::npos)
         << targets.scripts[0].second;
 }
@@ -149,7 +149,7 @@ TEST_F(EventFamilyTest, AKoreanNameIsAccepted) {
                    R"({"event":"이벤트","target":{"kind":"Window","label":"main"},"handler":3})"),
               "ok:0");
     ASSERT_EQ(targets.scripts.size(), 1u);
-    EXPECT_NE(targets.scripts[0].second.find("['이벤트']"), std::string::npos);
+    EXPECT_NE(targets.scripts[0].second.find(R"(const event = "이벤트";)"), std::string::npos);
 }
 
 TEST_F(EventFamilyTest, AListenTheWebviewCannotTakeIsAnsweredWithTheFailure) {

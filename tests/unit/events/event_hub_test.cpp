@@ -104,7 +104,7 @@ TEST_F(EventHubTest, TheDeliveryCarriesTheNameAndPayloadAsGiven) {
               delivery_script("shell://resize", R"({"width":1,"height":2})",
                               std::vector<std::uint32_t>{0}));
     EXPECT_NE(targets.scripts[0].second.find(
-                  R"(({event: 'shell://resize', payload: {"width":1,"height":2}}, [0]))"),
+                  R"(({event: "shell://resize", payload: {"width":1,"height":2}}, [0]))"),
               std::string::npos);
 }
 
