@@ -10,7 +10,7 @@ namespace kelto::runtime {
 namespace {
 
 // Growth step while the stream's size is unknown; the output never grows past the cap.
-constexpr std::size_t kFirstOutput = 16 * 1024;
+constexpr std::size_t kFirstOutput = std::size_t{16} * 1024;
 
 struct DecoderDeleter {
     void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }

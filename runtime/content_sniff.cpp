@@ -45,7 +45,7 @@ bool ebml_doc_type_is_webm(Bytes bytes) {
 // found by their local headers within a bounded window (entries may be in any order).
 std::string_view office_open_xml_folder(Bytes bytes) {
     constexpr std::string_view kLocalHeader = "PK\x03\x04";
-    constexpr std::size_t kWindow = 64 * 1024;
+    constexpr std::size_t kWindow = std::size_t{64} * 1024;
     constexpr std::size_t kNameOffset = 30;
     const std::string_view text = as_text(bytes).substr(0, kWindow);
     for (std::size_t at = text.find(kLocalHeader); at != std::string_view::npos;

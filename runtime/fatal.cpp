@@ -87,7 +87,7 @@ void fatal(std::string_view message, std::source_location where) {
     exit_process(kFatalExitStatus);
 }
 
-void fatal_uncaught(std::exception_ptr error, std::source_location where) {
+void fatal_uncaught(const std::exception_ptr& error, std::source_location where) {
     fatal(error ? describe(error) : std::string("uncaught exception"), where);
 }
 

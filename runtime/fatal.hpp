@@ -30,7 +30,7 @@ void report_fatal(std::string_view message, SourcePosition where);
 
 // Ends the process through the fatal path for an exception that nothing caught; the message names
 // the exception's type or text.
-[[noreturn]] void fatal_uncaught(std::exception_ptr error,
+[[noreturn]] void fatal_uncaught(const std::exception_ptr& error,
                                  std::source_location where = std::source_location::current());
 
 // Runs `work` at a boundary the exception must not cross (a worker-pool task, a callback from C

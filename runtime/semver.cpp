@@ -157,13 +157,13 @@ std::string SemVer::to_string() const {
 }
 
 std::strong_ordering compare_precedence(const SemVer& a, const SemVer& b) {
-    if (auto order = a.major <=> b.major; order != 0) {
+    if (auto order = a.major <=> b.major; std::is_neq(order)) {
         return order;
     }
-    if (auto order = a.minor <=> b.minor; order != 0) {
+    if (auto order = a.minor <=> b.minor; std::is_neq(order)) {
         return order;
     }
-    if (auto order = a.patch <=> b.patch; order != 0) {
+    if (auto order = a.patch <=> b.patch; std::is_neq(order)) {
         return order;
     }
     // A release ranks above any of its pre-releases.
@@ -172,7 +172,8 @@ std::strong_ordering compare_precedence(const SemVer& a, const SemVer& b) {
     }
     const std::size_t common = std::min(a.pre_release.size(), b.pre_release.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (auto order = compare_identifier(a.pre_release[i], b.pre_release[i]); order != 0) {
+        if (auto order = compare_identifier(a.pre_release[i], b.pre_release[i]);
+            std::is_neq(order)) {
             return order;
         }
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the application need, with --tests those the tests
-# need too, and with --fuzz the clang that builds the libFuzzer targets (the fuzz preset).
+# need too, with --fuzz the clang that builds the libFuzzer targets (the fuzz preset), and with
+# --tidy the clang-tidy of scripts/run-clang-tidy.sh.
 # Idempotent: apt-get runs only when something is missing.
 set -euo pipefail
 
@@ -18,6 +19,7 @@ for option in "$@"; do
                 python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
                 sway grim libwayland-dev libxkbcommon-dev) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
+        --tidy) packages+=(clang-tidy-16) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
     esac
 done

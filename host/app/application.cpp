@@ -230,6 +230,7 @@ std::shared_ptr<ResourceTable> Application::webview_resources(
 std::vector<std::string> Application::window_labels() const {
     std::lock_guard lock(windows_mutex_);
     std::vector<std::string> labels;
+    labels.reserve(windows_.size());
     for (const auto& [label, record] : windows_) {
         labels.push_back(label);
     }
@@ -261,15 +262,15 @@ void Application::add_bridge(WindowRecord& record) {
             bridge::handle_scheme_request(std::move(request), caller_of(label), bridge_,
                                           loop_.poster());
         });
-    record.webview().set_message_handler(
-        [this, caller_of, label = record.label()](std::string_view text, std::string frame_url) {
-            bridge::handle_posted_message(
-                text, frame_url, caller_of(label), bridge_,
-                [this](const std::string& webview_label, std::string script) {
-                    evaluate_in_webview(webview_label, std::move(script));
-                },
-                loop_.poster());
-        });
+    record.webview().set_message_handler([this, caller_of, label = record.label()](
+                                             std::string_view text, const std::string& frame_url) {
+        bridge::handle_posted_message(
+            text, frame_url, caller_of(label), bridge_,
+            [this](const std::string& webview_label, std::string script) {
+                evaluate_in_webview(webview_label, std::move(script));
+            },
+            loop_.poster());
+    });
 }
 
 std::vector<std::string> Application::page_scripts(const WindowConfig& config) {

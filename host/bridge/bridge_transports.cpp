@@ -26,7 +26,7 @@ std::string_view path_of(std::string_view url) {
 
 // JSON bodies up to this size are parsed on the main thread, which takes well under a
 // millisecond; larger ones on a worker, which costs a thread hop each way.
-constexpr std::size_t kLargestBodyParsedInPlace = 128 * 1024;
+constexpr std::size_t kLargestBodyParsedInPlace = std::size_t{128} * 1024;
 
 // The engine is answered on the main thread only; an answer made there goes out at once.
 void run_on_main_thread(TaskPoster& main_thread, std::function<void()> task) {
@@ -149,8 +149,10 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                      .caller = *caller});
     const BodyType body_type = head->body_type;
     const JsonBodyForm form = json_body_form_for(call->admitted.route);
-    request->read_body(kBridgeBodyLimit, [request, call, body_type, form, &dispatcher,
-                                          main_thread](platform::SchemeRequest::BodyRead body) {
+    auto& engine_request = *request;
+    engine_request.read_body(kBridgeBodyLimit, [request = std::move(request), call, body_type, form,
+                                                &dispatcher, main_thread = std::move(main_thread)](
+                                                   platform::SchemeRequest::BodyRead body) {
         if (!body) {
             request->respond(request_fault_response(body.error()));
             return;

@@ -2,6 +2,8 @@
 
 namespace kelto::host::channels {
 
+// clang-tidy 16 takes a move into try_emplace for a const use.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 std::uint32_t ChannelDataQueue::push(std::string owner, ChannelBody body) {
     for (;;) {
         const std::uint32_t id = next_id_.fetch_add(1, std::memory_order_relaxed);

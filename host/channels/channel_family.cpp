@@ -36,8 +36,9 @@ void ChannelFamily::invoke(Invocation call) {
         call.responder->reject(boost::json::value("data not found"));
         return;
     }
-    std::visit([&](auto&& answer) { call.responder->respond(std::move(answer)); },
-               std::move(*body));
+    std::visit(
+        [&](auto&& answer) { call.responder->respond(std::forward<decltype(answer)>(answer)); },
+        std::move(*body));
 }
 
 }  // namespace kelto::host::channels

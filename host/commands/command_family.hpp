@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <boost/json/value.hpp>
 
@@ -29,7 +30,8 @@ class CommandFamily {
     // Runs a command that `knows_command` admitted and answers through `call.responder`, now or
     // later from any thread. Families start slow work as a task and return at once.
     virtual void invoke(Invocation call) {
-        call.responder->reject(boost::json::value("Command " + call.command + " not found"));
+        call.responder->reject(
+            boost::json::value("Command " + std::move(call.command) + " not found"));
     }
     // A script placed into every page on the family's behalf, if any.
     virtual std::optional<std::string> page_script() const { return std::nullopt; }

@@ -92,6 +92,7 @@ bool CommandFamilyRegistry::with_family(std::string_view name,
 std::vector<std::string> CommandFamilyRegistry::names() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> result;
+    result.reserve(families_.size());
     for (const auto& entry : families_) {
         result.emplace_back(entry.family->name());
     }

@@ -14,7 +14,7 @@
 namespace kelto::host::scheme {
 
 // Entries up to this size are read on the main thread.
-inline constexpr std::size_t kAnswerAtOnceLimit = 256 * 1024;
+inline constexpr std::size_t kAnswerAtOnceLimit = std::size_t{256} * 1024;
 
 // Main thread. Only the request's URL is read: method, headers and body never change the answer.
 void dispatch_local_scheme_request(std::shared_ptr<platform::SchemeRequest> request,

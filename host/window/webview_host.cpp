@@ -5,6 +5,8 @@ namespace kelto::host {
 WebViewHost::WebViewHost(std::string label, std::string origin)
     : label_(std::move(label)), origin_(std::move(origin)) {}
 
+// clang-tidy 16 takes a move into try_emplace for a const use.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void WebViewHost::add_scheme(std::string scheme, SchemeHandler handler) {
     // A scheme registered once keeps its first handler.
     if (scheme_handlers_.try_emplace(scheme, std::move(handler)).second) {

@@ -71,6 +71,7 @@ void show_about(GtkWindow* parent, const AboutInfo* about) {
         }
         if (!about->authors.empty()) {
             std::vector<const char*> authors;
+            authors.reserve(about->authors.size() + 1);
             for (const auto& author : about->authors) {
                 authors.push_back(author.c_str());
             }

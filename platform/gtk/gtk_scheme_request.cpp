@@ -16,9 +16,9 @@
 namespace kelto::platform::gtk {
 namespace {
 
-constexpr std::size_t kFirstBodyChunk = 64 * 1024;
+constexpr std::size_t kFirstBodyChunk = std::size_t{64} * 1024;
 // How much of a body one main-loop turn reads.
-constexpr std::size_t kBodyPiece = 1024 * 1024;
+constexpr std::size_t kBodyPiece = std::size_t{1024} * 1024;
 
 bool is_content_type(const std::string& name) {
     return runtime::to_lower_ascii(name) == "content-type";

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.hpp"
+#include <gtk/gtk.h>
 
-typedef struct _GtkApplication GtkApplication;
+#include "platform/platform.hpp"
 
 namespace kelto::platform::gtk {
 
