@@ -4,6 +4,7 @@ medians and ratios, and the JSON output with the machine's load."""
 
 import json
 import os
+import shutil
 import queue
 import statistics
 import subprocess
@@ -234,3 +235,14 @@ def write_output(output, load_before, fields):
         json.dump({"cpus": os.cpu_count(), "load_average_before": load_before,
                    "load_average_after": os.getloadavg(), **fields}, out, indent=2)
     print(f"\nwritten to {output}")
+
+
+def tear_down(app, profile, service, display, folder):
+    """Ends one bench's run: its app (if it started), profile, loopback server, display and
+    folder of pages."""
+    if app is not None:
+        app.stop()
+    profile.close()
+    service.close()
+    display.close()
+    shutil.rmtree(folder, ignore_errors=True)

@@ -13,13 +13,12 @@ Run from a build that has the test host (the default build with tests, or the be
 import argparse
 import json
 import os
-import shutil
 import statistics
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import ROOT, harness  # noqa: E402
+from bench_common import ROOT, harness, tear_down  # noqa: E402
 
 PAGE = """<!doctype html><meta charset=utf-8><title>invoke phases</title><script>
 const params = new URLSearchParams(location.search);
@@ -158,12 +157,7 @@ def main():
         rounds = service.report(timeout=args.timeout)["rounds"]
         load_after = os.getloadavg()
     finally:
-        if app is not None:
-            app.stop()
-        profile.close()
-        service.close()
-        display.close()
-        shutil.rmtree(assets, ignore_errors=True)
+        tear_down(app, profile, service, display, assets)
 
     print(f"\nPage side of one call, µs per call (median of {args.rounds} rounds of "
           f"{args.calls} calls)\n")

@@ -16,13 +16,12 @@ count would take hours; the figures then cover the appends made.
 import argparse
 import json
 import os
-import shutil
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import ROOT, cpu_seconds, harness, write_output  # noqa: E402
+from bench_common import ROOT, cpu_seconds, harness, tear_down, write_output  # noqa: E402
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>menu append bench</title>
 <script>
@@ -140,12 +139,7 @@ def main():
                                            "seconds": seconds, "settle_seconds": settle,
                                            "marks": report["marks"]})
     finally:
-        if app is not None:
-            app.stop()
-        profile.close()
-        service.close()
-        display.close()
-        shutil.rmtree(assets, ignore_errors=True)
+        tear_down(app, profile, service, display, assets)
     return 0
 
 
