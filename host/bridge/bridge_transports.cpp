@@ -225,7 +225,8 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     // The message text belongs to the engine and lives only as long as this call: the worker
     // reads its own copy.
     auto copy = std::make_shared<OwnedPostHead>(own_post_head(std::move(*head), text));
-    runtime::spawn_task([copy, call, form, &dispatcher, run_script, main_thread]() mutable {
+    runtime::spawn_task([copy, call, form, &dispatcher, run_script = std::move(run_script),
+                         main_thread = std::move(main_thread)]() mutable {
         auto request = std::make_shared<std::expected<InvocationRequest, PostMessageFault>>(
             read_post_message_rest(std::move(copy->head), form));
         copy.reset();
