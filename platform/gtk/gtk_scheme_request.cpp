@@ -79,11 +79,10 @@ void read_next_piece(std::unique_ptr<BodyReader> reader) {
 
 void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<BodyReader> reader(static_cast<BodyReader*>(data));
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
         std::string message = error != nullptr ? error->message : "read failed";
-        g_clear_error(&error);
         reader->done(std::unexpected("cannot read the request body: " + message));
         return;
     }
@@ -125,12 +124,11 @@ struct Unanswered {
 // navigation. A request whose web view is gone has been stopped by the engine already.
 gboolean finish_with_error(gpointer data) {
     const std::unique_ptr<Unanswered> unanswered(static_cast<Unanswered*>(data));
-    if (GObject* view = static_cast<GObject*>(g_weak_ref_get(&unanswered->webview))) {
-        g_object_unref(view);
-        GError* error =
+    g_autoptr(GObject) view = static_cast<GObject*>(g_weak_ref_get(&unanswered->webview));
+    if (view != nullptr) {
+        g_autoptr(GError) error =
             g_error_new_literal(G_IO_ERROR, G_IO_ERROR_CANCELLED, "request not answered");
         webkit_uri_scheme_request_finish_error(unanswered->request.get(), error);
-        g_error_free(error);
     }
     return G_SOURCE_REMOVE;
 }
@@ -220,20 +218,18 @@ class GtkSchemeRequest final : public SchemeRequest {
             return;
         }
         answered_ = true;
-        auto* webview = g_weak_ref_get(&webview_);
+        g_autoptr(GObject) webview = static_cast<GObject*>(g_weak_ref_get(&webview_));
         if (webview == nullptr) {
             return;
         }
-        g_object_unref(webview);
 
         const auto length = static_cast<gint64>(response.body.size());
         // The body is handed over, not copied: the engine frees it with the bytes.
         auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-        GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), free_body, body);
-        GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-        g_bytes_unref(bytes);
-        WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, length);
-        g_object_unref(stream);
+        g_autoptr(GBytes) bytes =
+            g_bytes_new_with_free_func(body->data(), body->size(), free_body, body);
+        g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+        g_autoptr(WebKitURISchemeResponse) answer = webkit_uri_scheme_response_new(stream, length);
         webkit_uri_scheme_response_set_status(answer, response.status, nullptr);
 
         SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -246,7 +242,6 @@ class GtkSchemeRequest final : public SchemeRequest {
         // Takes ownership of the headers.
         webkit_uri_scheme_response_set_http_headers(answer, headers);
         webkit_uri_scheme_request_finish_with_response(request_.get(), answer);
-        g_object_unref(answer);
     }
 
   private:
