@@ -1,10 +1,13 @@
 #include "src/lib.hpp"
 
+#include <cstdlib>
+
 #include "host/app/application.hpp"
 #include "host/app/invoke_key.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
+#include "runtime/spelling_languages.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"
@@ -14,6 +17,21 @@ namespace {
 
 [[noreturn]] void fail_to_run(const std::string& error) {
     runtime::fatal("error while running Kelto desktop: " + error);
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Spell checking in the languages the user's locale names.
+platform::PlatformOptions platform_options() {
+    return {
+        .spell_checking = true,
+        .spelling_languages = runtime::locale_languages({.language = environment("LANGUAGE"),
+                                                         .lc_all = environment("LC_ALL"),
+                                                         .lc_messages = environment("LC_MESSAGES"),
+                                                         .lang = environment("LANG")})};
 }
 
 void apply(const RunOverrides& overrides, host::AppContext& context) {
@@ -32,6 +50,9 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
     }
     if (overrides.window_background) {
         window.background_color = overrides.window_background;
+    }
+    if (overrides.window_theme) {
+        window.theme = overrides.window_theme;
     }
 }
 
@@ -60,7 +81,8 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     const std::string instance_id =
         overrides.instance_id.value_or(context.config.identity.identifier);
-    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier);
+    auto platform =
+        platform::gtk::make_gtk_platform(context.config.identity.identifier, platform_options());
     if (!platform) {
         fail_to_run(platform.error());
     }

@@ -9,8 +9,8 @@
 namespace kelto::platform::gtk {
 
 // Names the program after `application_id` (window class, default data folders) and opens the
-// display. Main thread only.
+// display; `options` set up the engine for the whole process. Main thread only.
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
-    const std::string& application_id);
+    const std::string& application_id, const PlatformOptions& options = {});
 
 }  // namespace kelto::platform::gtk
