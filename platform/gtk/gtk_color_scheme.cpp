@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "platform/gtk/gtk_session_bus.hpp"
 
 namespace kelto::platform::gtk {
@@ -16,13 +18,13 @@ constexpr const char* kKey = "color-scheme";
 // Read answers with the value wrapped in one variant more than ReadOne does; either way the
 // value sits inside variants.
 GVariant* unwrap(GVariant* value) {
-    g_autoptr(GVariant) current = g_variant_ref(value);
+    GVariant* current = g_variant_ref(value);
     while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
         GVariant* inner = g_variant_get_variant(current);
         g_variant_unref(current);
         current = inner;
     }
-    return static_cast<GVariant*>(g_steal_pointer(&current));
+    return current;
 }
 
 }  // namespace
@@ -47,15 +49,73 @@ DesktopColorScheme::DesktopColorScheme()
     if (!session_bus_known()) {
         return;
     }
-    g_bus_get(G_BUS_TYPE_SESSION, cancellable_.get(), on_bus, this);
+    // The process's shared connection, which the single-instance claim uses next anyway.
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus == nullptr) {
+        return;  // no bus after all: the toolkit's settings stand
+    }
+    bus_ = MainThreadRef<GDBusConnection>::adopt(bus);
+    // Subscribed before the first read, so that no switch falls between the two.
+    link_ = new Link{this};
+    subscription_ = g_dbus_connection_signal_subscribe(
+        bus, kPortal, kSettings, "SettingChanged", kPortalPath, kNamespace,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, link_,
+        [](gpointer link) { delete static_cast<Link*>(link); });
+    first_read_context_ = g_main_context_new();
+    g_main_context_push_thread_default(first_read_context_);
+    read("ReadOne");
+    g_main_context_pop_thread_default(first_read_context_);
 }
 
 DesktopColorScheme::~DesktopColorScheme() {
     // Answers still to come find the cancellation, and signals still queued find no object.
     g_cancellable_cancel(cancellable_.get());
+    if (first_read_context_ != nullptr) {
+        while (g_main_context_iteration(first_read_context_, FALSE)) {
+        }
+        g_main_context_unref(first_read_context_);
+    }
     if (subscription_ != 0) {
         link_->scheme = nullptr;
         g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+    }
+}
+
+void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
+    if (first_read_context_ == nullptr) {
+        return;
+    }
+    GMainContext* context = first_read_context_;
+    g_main_context_push_thread_default(context);
+    if (answer_pending_ && !forced_) {
+        bool waited = false;
+        GSource* timeout = g_timeout_source_new(static_cast<guint>(bound.count()));
+        g_source_set_callback(
+            timeout,
+            [](gpointer flag) {
+                *static_cast<bool*>(flag) = true;
+                return G_SOURCE_REMOVE;
+            },
+            &waited, nullptr);
+        g_source_attach(timeout, context);
+        while (answer_pending_ && !waited) {
+            g_main_context_iteration(context, TRUE);
+        }
+        g_source_destroy(timeout);
+        g_source_unref(timeout);
+    }
+    const bool still_pending = answer_pending_;
+    if (still_pending) {
+        // The late answer is asked for again on the program's own loop, to be followed there.
+        g_cancellable_cancel(cancellable_.get());
+    }
+    while (g_main_context_iteration(context, FALSE)) {
+    }
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(std::exchange(first_read_context_, nullptr));
+    if (still_pending) {
+        cancellable_ = MainThreadRef<GCancellable>::adopt(g_cancellable_new());
+        read("ReadOne");
     }
 }
 
@@ -64,24 +124,8 @@ void DesktopColorScheme::force(Theme theme) {
     set_prefer_dark(theme == Theme::dark);
 }
 
-void DesktopColorScheme::on_bus(GObject*, GAsyncResult* result, gpointer self) {
-    g_autoptr(GError) error = nullptr;
-    GDBusConnection* bus = g_bus_get_finish(result, &error);
-    if (bus == nullptr) {
-        return;  // cancelled, or no bus after all: the toolkit's settings stand
-    }
-    auto* scheme = static_cast<DesktopColorScheme*>(self);
-    scheme->bus_ = MainThreadRef<GDBusConnection>::adopt(bus);
-    // Subscribed before the first read, so that no switch falls between the two.
-    scheme->link_ = new Link{scheme};
-    scheme->subscription_ = g_dbus_connection_signal_subscribe(
-        bus, kPortal, kSettings, "SettingChanged", kPortalPath, kNamespace,
-        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, scheme->link_,
-        [](gpointer link) { delete static_cast<Link*>(link); });
-    scheme->read("ReadOne");
-}
-
 void DesktopColorScheme::read(const char* method) {
+    answer_pending_ = true;
     g_dbus_connection_call(bus_.get(), kPortal, kPortalPath, kSettings, method,
                            g_variant_new("(ss)", kNamespace, kKey), G_VARIANT_TYPE("(v)"),
                            G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_read, this);
@@ -95,6 +139,7 @@ void DesktopColorScheme::on_read(GObject* bus, GAsyncResult* result, gpointer se
         return;
     }
     auto* scheme = static_cast<DesktopColorScheme*>(self);
+    scheme->answer_pending_ = false;
     if (reply == nullptr) {
         // Portals before version 2 know only Read. Any other fault (no portal, no such
         // setting) leaves the toolkit's settings as they are.

@@ -6,6 +6,7 @@
 // session bus the toolkit's own settings stand; a forced theme wins over the desktop.
 #include <gio/gio.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -16,19 +17,22 @@ namespace kelto::platform::gtk {
 
 class DesktopColorScheme {
   public:
-    // Main thread, once GTK is up. Asks the portal without waiting for it: its answer is applied
-    // when it comes, which on a running desktop is before the first window paints.
+    // Main thread, once GTK is up. Asks the portal at once without waiting for the answer.
     DesktopColorScheme();
     ~DesktopColorScheme();
     DesktopColorScheme(const DesktopColorScheme&) = delete;
     DesktopColorScheme& operator=(const DesktopColorScheme&) = delete;
+
+    // Before the first window: waits at most `bound` for the portal's first answer, so that the
+    // window and its page start in the desktop's style. A running portal has answered long
+    // before; a portal the bus is still starting answers later and is followed then.
+    void settle(std::chrono::milliseconds bound);
 
     // From now on the toolkit shows `theme`, whatever the desktop prefers. GTK keeps one dark
     // preference per process, so this holds for every window.
     void force(Theme theme);
 
   private:
-    static void on_bus(GObject*, GAsyncResult* result, gpointer self);
     static void on_read(GObject* bus, GAsyncResult* result, gpointer self);
     static void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar*, GVariant* parameters, gpointer link);
@@ -36,7 +40,6 @@ class DesktopColorScheme {
     void follow(GVariant* value);
     static void set_prefer_dark(bool dark);
 
-    MainThreadRef<GCancellable> cancellable_;
     MainThreadRef<GDBusConnection> bus_;
     guint subscription_ = 0;
     // The signal's way to this object, cut when it goes; freed by the subscription.
@@ -44,6 +47,11 @@ class DesktopColorScheme {
         DesktopColorScheme* scheme;
     };
     Link* link_ = nullptr;
+    // The first read is answered on a context of its own, which settle() alone runs, so that
+    // waiting for it runs nothing else of the program's.
+    GMainContext* first_read_context_ = nullptr;
+    MainThreadRef<GCancellable> cancellable_;
+    bool answer_pending_ = false;
     // The toolkit's own preference, before the desktop's was applied: what "no preference" means.
     bool toolkit_prefers_dark_ = false;
     bool forced_ = false;

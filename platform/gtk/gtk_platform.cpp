@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/gtk/gtk_color_scheme.hpp"
@@ -19,6 +20,10 @@
 
 namespace kelto::platform::gtk {
 namespace {
+
+// How long the first window waits for the desktop's style when the portal has not answered yet
+// (it is being started): it then opens in the toolkit's style and switches when the answer comes.
+constexpr std::chrono::milliseconds kDesktopStyleWait{100};
 
 class GtkPlatform final : public Platform {
   public:
@@ -64,6 +69,7 @@ class GtkPlatform final : public Platform {
         if (window.theme) {
             color_scheme_.force(*window.theme);
         }
+        color_scheme_.settle(kDesktopStyleWait);
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
         GtkWebView& view_ref = *view;
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
