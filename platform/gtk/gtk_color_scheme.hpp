@@ -17,7 +17,8 @@ namespace kelto::platform::gtk {
 
 class DesktopColorScheme {
   public:
-    // Main thread, once GTK is up. Asks the portal at once without waiting for the answer.
+    // Main thread. Asks the portal at once, without waiting for the answer; GTK need not be up
+    // yet, so that the portal answers while GTK starts.
     DesktopColorScheme();
     ~DesktopColorScheme();
     DesktopColorScheme(const DesktopColorScheme&) = delete;
@@ -38,7 +39,8 @@ class DesktopColorScheme {
                                    const gchar*, GVariant* parameters, gpointer link);
     void read(const char* method);
     void follow(GVariant* value);
-    static void set_prefer_dark(bool dark);
+    // Sets the toolkit's dark preference; none restores the toolkit's own.
+    void prefer_dark(std::optional<bool> preference);
 
     MainThreadRef<GDBusConnection> bus_;
     guint subscription_ = 0;
@@ -53,7 +55,7 @@ class DesktopColorScheme {
     MainThreadRef<GCancellable> cancellable_;
     bool answer_pending_ = false;
     // The toolkit's own preference, before the desktop's was applied: what "no preference" means.
-    bool toolkit_prefers_dark_ = false;
+    std::optional<bool> toolkit_prefers_dark_;
     bool forced_ = false;
     // A change announced by the portal is newer than any answer to the first read still to come.
     bool changed_ = false;
