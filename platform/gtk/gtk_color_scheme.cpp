@@ -42,6 +42,10 @@ std::optional<bool> dark_from_color_scheme(std::uint32_t scheme) {
 
 DesktopColorScheme::DesktopColorScheme()
     : cancellable_(MainThreadRef<GCancellable>::adopt(g_cancellable_new())) {
+    gboolean prefers_dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefers_dark,
+                 nullptr);
+    toolkit_prefers_dark_ = prefers_dark;
     if (!session_bus_known()) {
         return;
     }
@@ -117,7 +121,7 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
 
 void DesktopColorScheme::force(Theme theme) {
     forced_ = true;
-    prefer_dark(theme == Theme::dark);
+    set_prefer_dark(theme == Theme::dark);
 }
 
 void DesktopColorScheme::read(const char* method) {
@@ -174,17 +178,14 @@ void DesktopColorScheme::follow(GVariant* value) {
     if (forced_ || !g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) {
         return;
     }
-    prefer_dark(dark_from_color_scheme(g_variant_get_uint32(inner)));
+    set_prefer_dark(
+        dark_from_color_scheme(g_variant_get_uint32(inner)).value_or(toolkit_prefers_dark_));
 }
 
-void DesktopColorScheme::prefer_dark(std::optional<bool> preference) {
+void DesktopColorScheme::set_prefer_dark(bool dark) {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean current = FALSE;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
-    if (!toolkit_prefers_dark_) {
-        toolkit_prefers_dark_ = current;
-    }
-    const bool dark = preference.value_or(*toolkit_prefers_dark_);
     // Only a real change: every notification makes the windows and the engine look again.
     if (static_cast<bool>(current) != dark) {
         g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);

@@ -17,8 +17,7 @@ namespace kelto::platform::gtk {
 
 class DesktopColorScheme {
   public:
-    // Main thread. Asks the portal at once, without waiting for the answer; GTK need not be up
-    // yet, so that the portal answers while GTK starts.
+    // Main thread, once GTK is up. Asks the portal at once without waiting for the answer.
     DesktopColorScheme();
     ~DesktopColorScheme();
     DesktopColorScheme(const DesktopColorScheme&) = delete;
@@ -39,8 +38,7 @@ class DesktopColorScheme {
                                    const gchar*, GVariant* parameters, gpointer link);
     void read(const char* method);
     void follow(GVariant* value);
-    // Sets the toolkit's dark preference; none restores the toolkit's own.
-    void prefer_dark(std::optional<bool> preference);
+    static void set_prefer_dark(bool dark);
 
     MainThreadRef<GDBusConnection> bus_;
     guint subscription_ = 0;
@@ -55,7 +53,7 @@ class DesktopColorScheme {
     MainThreadRef<GCancellable> cancellable_;
     bool answer_pending_ = false;
     // The toolkit's own preference, before the desktop's was applied: what "no preference" means.
-    std::optional<bool> toolkit_prefers_dark_;
+    bool toolkit_prefers_dark_ = false;
     bool forced_ = false;
     // A change announced by the portal is newer than any answer to the first read still to come.
     bool changed_ = false;

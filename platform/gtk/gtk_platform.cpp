@@ -27,10 +27,8 @@ constexpr std::chrono::milliseconds kDesktopStyleWait{100};
 
 class GtkPlatform final : public Platform {
   public:
-    GtkPlatform(std::string application_id, std::vector<std::string> spelling_languages,
-                std::unique_ptr<DesktopColorScheme> color_scheme)
+    GtkPlatform(std::string application_id, std::vector<std::string> spelling_languages)
         : contexts_(std::move(application_id), std::move(spelling_languages)),
-          color_scheme_(std::move(color_scheme)),
           loop_(g_main_loop_new(nullptr, FALSE)) {}
     ~GtkPlatform() override { g_main_loop_unref(loop_); }
     GtkPlatform(const GtkPlatform&) = delete;
@@ -69,9 +67,9 @@ class GtkPlatform final : public Platform {
         const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
         WebViewObserver& webview_observer) override {
         if (window.theme) {
-            color_scheme_->force(*window.theme);
+            color_scheme_.force(*window.theme);
         }
-        color_scheme_->settle(kDesktopStyleWait);
+        color_scheme_.settle(kDesktopStyleWait);
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
         GtkWebView& view_ref = *view;
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
@@ -115,7 +113,7 @@ class GtkPlatform final : public Platform {
     std::vector<MenuEntry> menu_entries_;
     MenuObserver* menu_observer_ = nullptr;
     WebContexts contexts_;
-    std::unique_ptr<DesktopColorScheme> color_scheme_;
+    DesktopColorScheme color_scheme_;
     SingleInstance instance_;
     GMainLoop* loop_;
     std::function<void()> started_;
@@ -127,8 +125,6 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     const std::string& application_id, const PlatformOptions& options) {
     // Before GTK starts: it names the window class and the default data folders.
     g_set_prgname(application_id.c_str());
-    // The portal answers while GTK starts.
-    auto color_scheme = std::make_unique<DesktopColorScheme>();
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
@@ -139,8 +135,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     if (options.spell_checking) {
         spelling = runtime::spelling_languages(options.spelling_languages, spelling_dictionaries());
     }
-    return std::make_unique<GtkPlatform>(application_id, std::move(spelling),
-                                         std::move(color_scheme));
+    return std::make_unique<GtkPlatform>(application_id, std::move(spelling));
 }
 
 }  // namespace kelto::platform::gtk
