@@ -83,3 +83,4 @@ class DesktopSession:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(10)
+        self.process.stdout.close()
