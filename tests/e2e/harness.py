@@ -344,6 +344,29 @@ class WaylandDisplay:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+class SessionBus:
+    """A private session bus that lives while its dbus-run-session does."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise RuntimeError("dbus-run-session gave no bus address")
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address}
+
+    def close(self):
+        # The end of its child ends the bus.
+        self.process.stdin.close()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
+
+
 class ServiceStandIn:
     """Loopback HTTP server: serves test pages, collects the reports they POST to /report, and
     records CONNECT requests (where a page was sent through it as a proxy)."""

@@ -12,6 +12,7 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
 #include "host/commands/menu/menu_click_channels.hpp"
+#include "host/commands/menu/menu_command_names.hpp"
 #include "host/commands/menu/menu_item_maker.hpp"
 #include "host/commands/menu/menu_targets.hpp"
 #include "host/commands/position_argument.hpp"
@@ -31,7 +32,7 @@ enum class Placement { end, start, at_position };
 class MenuFamily final : public CommandTableFamily {
   public:
     explicit MenuFamily(FamilyHost& host)
-        : CommandTableFamily("menu", RunOn::main_thread, host.poster()),
+        : CommandTableFamily(kMenuCommands, RunOn::main_thread, host.poster()),
           host_(host),
           app_name_(host.default_menu_facts().app_name) {
         add_commands();
