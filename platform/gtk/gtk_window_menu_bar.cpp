@@ -41,8 +41,13 @@ std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry>
     }
     GdkRectangle anchor{.x = 0, .y = 0, .width = 1, .height = 1};
     if (position) {
-        anchor.x = static_cast<int>(std::lround(position->x));
-        anchor.y = static_cast<int>(std::lround(position->y));
+        // Measured from the web view, where the page's own coordinates start; the window's
+        // client area begins above it, at the menu bar.
+        int view_x = 0;
+        int view_y = 0;
+        gtk_widget_translate_coordinates(webview_->widget(), window_, 0, 0, &view_x, &view_y);
+        anchor.x = view_x + static_cast<int>(std::lround(position->x));
+        anchor.y = view_y + static_cast<int>(std::lround(position->y));
     } else {
         gdk_window_get_device_position(surface, pointer, &anchor.x, &anchor.y, nullptr);
     }
