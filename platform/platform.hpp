@@ -416,8 +416,8 @@ class Window {
     virtual void set_window_menu(std::optional<std::vector<MenuEntry>> entries,
                                  MenuObserver& observer) = 0;
     // Pops `entries` up as a context menu at `position` (logical points from the top-left of the
-    // window's client area), or at the pointer. The window keeps the shown menu until the next
-    // popup or its end. `observer` must outlive the menu.
+    // window's web view, where a page's clientX and clientY start), or at the pointer. The window
+    // keeps the shown menu until the next popup or its end. `observer` must outlive the menu.
     virtual std::expected<void, std::string> popup_menu(std::vector<MenuEntry> entries,
                                                         std::optional<LogicalPosition> position,
                                                         MenuObserver& observer) = 0;
