@@ -108,6 +108,7 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_box_pack_end(GTK_BOX(content_), webview_->widget(), TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window_), content_);
     gtk_widget_show(content_);
+    menu_bar_ = std::make_unique<MenuBarSlot>(window, GTK_BOX(content_));
     g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
     route_keys_to_focus_first(window);
     if (!spec.accept_first_mouse) {
