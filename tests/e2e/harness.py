@@ -514,6 +514,30 @@ class App:
         self.stdout_file.close()
 
 
+def window_icons(display, window):
+    """Every picture of an X window's _NET_WM_ICON, in order: [(width, height, [ARGB values])].
+    xprop reads all of the property only when told to: its default length cuts large icons."""
+    out = display.run(["xprop", "-len", "100000000", "-id", window, "-notype", "32c",
+                       "_NET_WM_ICON"])
+    if "=" not in out:
+        return []
+    values = [int(value) for value in re.findall(r"\d+", out.split("=", 1)[1])]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons.append((width, height, values[2:2 + width * height]))
+        values = values[2 + width * height:]
+    return icons
+
+
+def png_argb(path):
+    """A PNG's pixels as ARGB values (as _NET_WM_ICON holds them), decoded by ImageMagick."""
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                         check=True, timeout=30).stdout
+    return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]
+            for i in range(0, len(raw), 4)]
+
+
 def write_files(folder, files):
     """Writes {path relative to folder: text} into folder, making the sub-folders the paths name."""
     for name, text in files.items():
