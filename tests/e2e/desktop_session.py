@@ -35,16 +35,9 @@ class DesktopSession:
         env = {**display.env, **profile.env, "XDG_CURRENT_DESKTOP": "GNOME"}
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("GSETTINGS_BACKEND", None)
-        self.process = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
-            env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            text=True)
-        address = self.process.stdout.readline().strip()
-        if not address:
-            self.close()
-            raise RuntimeError("dbus-run-session gave no bus address")
+        self.bus = harness.SessionBus(env)
         # What the application and the tools run with.
-        self.env = {"DBUS_SESSION_BUS_ADDRESS": address, "XDG_CURRENT_DESKTOP": "GNOME"}
+        self.env = dict(self.bus.env, XDG_CURRENT_DESKTOP="GNOME")
         self.tool_env = dict(env, **self.env)
 
     def run(self, args, timeout=30):
@@ -76,11 +69,4 @@ class DesktopSession:
         return json.loads(out)
 
     def close(self):
-        # The end of its child ends the bus, and the services lose it.
-        self.process.stdin.close()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait(10)
-        self.process.stdout.close()
+        self.bus.close()
