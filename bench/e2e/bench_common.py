@@ -246,3 +246,135 @@ def tear_down(app, profile, service, display, folder):
     service.close()
     display.close()
     shutil.rmtree(folder, ignore_errors=True)
+
+
+class DelayedService:
+    """Loopback HTTP server standing in for the remote service: each GET is answered only after
+    `delay` seconds (a distant server's round trip and work), from a table of pages."""
+
+    def __init__(self, pages, delay):
+        import http.server
+
+        self.delay = delay
+        self.requests = queue.Queue()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                outer.requests.put((time.perf_counter(), self.path))
+                time.sleep(outer.delay)
+                body = pages.get(self.path.split("?", 1)[0])
+                status = 200 if body is not None else 404
+                data = (body or "not found").encode()
+                self.send_response(status)
+                self.send_header("Content-Type", "text/html; charset=utf-8" if body is not None
+                                 else "text/plain")
+                self.send_header("Content-Length", str(len(data)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(data)
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return self.origin + path
+
+    def next_request(self, run_token, timeout):
+        """When the next request of that run arrived (time.perf_counter); others are skipped."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                seen, path = self.requests.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise TimeoutError("the page was never requested") from None
+            if f"run={run_token}" in path:
+                return seen
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class PixelWatch:
+    """Polls one pixel of the X screen (the root window's contents, which hold every mapped
+    window's pixels: no compositor runs) every `interval` seconds on a thread of its own, and
+    records the first time it shows `rgb`. Reading one pixel is one GetImage round trip to the
+    local X server, a few tens of microseconds; the resolution is the interval plus that."""
+
+    def __init__(self, display_name, x, y, rgb, interval=0.0005):
+        import ctypes
+        import ctypes.util
+
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetSubImage.restype = ctypes.c_void_p
+        self.x11.XGetSubImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p,
+                                          ctypes.c_int, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.ctypes = ctypes
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display_name}")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.x, self.y, self.rgb, self.interval = x, y, rgb, interval
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        self.image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, all_planes, z_pixmap)
+        # XImage begins with width, height, xoffset, format (four ints), then the data pointer.
+        self.data = ctypes.c_void_p.from_address(self.image + 16).value
+        self.thread = None
+        self.seen_at = None
+        self.stop = threading.Event()
+
+    def pixel(self):
+        self.x11.XGetSubImage(self.display, self.root, self.x, self.y, 1, 1, 0xFFFFFFFF, 2,
+                              self.image, 0, 0)
+        return self.ctypes.c_uint32.from_address(self.data).value & 0xFFFFFF
+
+    def start(self):
+        """Starts watching; the pixel must not show the colour yet."""
+        if self.pixel() == self.rgb:
+            raise RuntimeError("the watched pixel already shows the colour")
+        self.seen_at = None
+        self.stop.clear()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        while not self.stop.is_set():
+            if self.pixel() == self.rgb:
+                self.seen_at = time.perf_counter()
+                return
+            time.sleep(self.interval)
+
+    def wait(self, timeout):
+        self.thread.join(timeout)
+        if self.seen_at is None:
+            self.stop.set()
+            self.thread.join()
+            raise TimeoutError("the page's colour never reached the screen")
+        return self.seen_at
+
+    def cancel(self):
+        self.stop.set()
+        if self.thread is not None:
+            self.thread.join()
+
+    def close(self):
+        self.cancel()
+        self.x11.XCloseDisplay(self.display)
