@@ -279,7 +279,13 @@ class DelayedService:
                 self.end_headers()
                 self.wfile.write(data)
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        class Server(http.server.ThreadingHTTPServer):
+            def verify_request(self, request, client_address):
+                outer.connections.put(time.perf_counter())
+                return True
+
+        self.connections = queue.Queue()
+        self.server = Server(("127.0.0.1", 0), Handler)
         self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -378,3 +384,95 @@ class PixelWatch:
     def close(self):
         self.cancel()
         self.x11.XCloseDisplay(self.display)
+
+
+class DelayedResolver:
+    """A DNS server on a loopback address standing in for the machine's resolver: a query is
+    answered only after `delay` seconds (a lookup that leaves the machine), the names in `names`
+    with an A record of 127.0.0.1 and no other records, any other name with NXDOMAIN. With
+    `caching` it is a caching resolver, as most desktops run (systemd-resolved): a query that
+    repeats one already asked is answered when the first one is (at once, once that is done),
+    until `forget()`.
+    `wrap(argv)` runs a program in a mount namespace of its own where /etc/resolv.conf names this
+    server and /etc/hosts holds only localhost, so only that program's lookups come here."""
+
+    ADDRESS = "127.53.0.1"
+
+    def __init__(self, names, delay, caching=True):
+        import socket
+        import struct
+        import tempfile
+
+        self.names = {name.lower().rstrip(".") for name in names}
+        self.delay = delay
+        self.caching = caching
+        self.ready_at = {}
+        self.lock = threading.Lock()
+        self.struct = struct
+        self.queries = queue.Queue()
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind((self.ADDRESS, 53))
+        self.folder = tempfile.mkdtemp(prefix="kelto-bench-resolver-")
+        self.resolv_conf = os.path.join(self.folder, "resolv.conf")
+        self.hosts = os.path.join(self.folder, "hosts")
+        with open(self.resolv_conf, "w") as out:
+            out.write(f"nameserver {self.ADDRESS}\noptions timeout:5 attempts:1\n")
+        with open(self.hosts, "w") as out:
+            out.write("127.0.0.1 localhost\n")
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def wrap(self, argv):
+        script = ('mount --bind "$1" /etc/resolv.conf && mount --bind "$2" /etc/hosts && '
+                  'shift 2 && exec "$@"')
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                self.resolv_conf, self.hosts, *argv]
+
+    def _serve(self):
+        while True:
+            try:
+                query, peer = self.socket.recvfrom(4096)
+            except OSError:
+                return
+            now = time.perf_counter()
+            self.queries.put(now)
+            # Keyed by the question (name, type and class), after the 12-byte header.
+            delay = self.delay
+            if self.caching:
+                with self.lock:
+                    ready = self.ready_at.setdefault(query[12:].lower(), now + self.delay)
+                delay = max(0.0, ready - now)
+            timer = threading.Timer(delay, self._answer, (query, peer))
+            timer.daemon = True
+            timer.start()
+
+    def _answer(self, query, peer):
+        pack = self.struct.pack
+        try:
+            labels, offset = [], 12
+            while query[offset]:
+                length = query[offset]
+                labels.append(query[offset + 1:offset + 1 + length].decode("ascii").lower())
+                offset += 1 + length
+            qtype = self.struct.unpack("!H", query[offset + 1:offset + 3])[0]
+            question = query[12:offset + 5]
+        except (IndexError, UnicodeDecodeError, self.struct.error):
+            return
+        known = ".".join(labels) in self.names
+        answers = b""
+        if known and qtype == 1:
+            answers = pack("!HHHIH", 0xC00C, 1, 1, 60, 4) + bytes([127, 0, 0, 1])
+        flags = 0x8180 if known else 0x8183  # a response, recursion available; NXDOMAIN
+        header = query[:2] + pack("!HHHHH", flags, 1, 1 if answers else 0, 0, 0)
+        try:
+            self.socket.sendto(header + question + answers, peer)
+        except OSError:
+            pass
+
+    def forget(self):
+        with self.lock:
+            self.ready_at.clear()
+
+    def close(self):
+        self.socket.close()
+        shutil.rmtree(self.folder, ignore_errors=True)

@@ -1,6 +1,7 @@
 // The floor for the end-to-end benchmarks: one window with one web view showing a page (from a
-// custom scheme, or the service's stand-in over HTTP), and nothing else. It takes the test host's options (--url, --assets, --label)
-// so that the driver starts both the same way; --label is accepted and ignored.
+// custom scheme, or the service's stand-in over HTTP), and nothing else. It takes the test host's
+// options (--url, --assets, --label) so that the driver starts both the same way; --label is
+// accepted and ignored.
 //
 // For the bridge benchmarks it also answers the least a bridge could: POSTs to the "ipc" scheme
 // are echoed (body and content type), and a string posted to the "ipc" script message handler is
