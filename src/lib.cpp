@@ -67,7 +67,9 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     const std::string instance_id =
         overrides.instance_id.value_or(context.config.identity.identifier);
-    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier);
+    // The desktop shows the application under the name its About item gives it.
+    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier,
+                                                     context.package_info.name);
     if (!platform) {
         fail_to_run(platform.error());
     }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/gtk/gtk_application_name.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
@@ -110,9 +111,11 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
-    const std::string& application_id) {
+    const std::string& application_id, const std::string& display_name) {
     // Before GTK starts: it names the window class and the default data folders.
     g_set_prgname(application_id.c_str());
+    // Before the accessibility bridge starts with GTK, so that no reader sees another name.
+    set_application_display_name(display_name);
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
