@@ -2,7 +2,9 @@
 
 #include "host/app/application.hpp"
 #include "host/app/invoke_key.hpp"
+#include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "src/app_constants.hpp"
@@ -51,6 +53,11 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     auto context = build_context_on_thread(app_constants(), std::move(assets));
     apply(overrides, context);
+    // The first page waits for its host's address; the system's resolver is asked now, while the
+    // toolkit and the engine start, and the engine's own lookup finds it in the resolver's cache.
+    if (auto host = host::host_to_resolve_ahead(context.config)) {
+        platform::gtk::resolve_ahead(*host);
+    }
 
     // The window system binds itself to the thread that creates it.
     if (!runtime::is_process_main_thread()) {

@@ -59,12 +59,14 @@ class GtkPlatform final : public Platform {
         const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
         WebViewObserver& webview_observer) override {
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
-        GtkWebView& view_ref = *view;
+        // The page is asked for first: the engine starts its web process and the request while
+        // the window, its chrome and its menu bar are made. Nothing of the page reaches the host
+        // before the main loop runs again, so the window is complete by then.
+        view->load_url(webview.url);
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);
         }
-        view_ref.load_url(webview.url);
         created->show(window);
         return created;
     }

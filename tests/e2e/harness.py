@@ -453,6 +453,13 @@ class Profile:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+# One console message as the engine writes it: "[URL:LINE:COLUMN: ]CONSOLE [KIND ]LEVEL TEXT",
+# without a kind for what a script wrote (console.warn: "CONSOLE WARN TEXT"), with one for the
+# engine's own messages ("CONSOLE SECURITY ERROR TEXT").
+CONSOLE_LINE = re.compile(r"^(?:.*?:\d+:\d+: )?CONSOLE "
+                          r"(?P<level>(?:[A-Z]+ )??(?:LOG|INFO|DEBUG|WARN|ERROR)) (?P<text>.*)$")
+
+
 class App:
     """One run of the product or the test host in the display."""
 
@@ -484,6 +491,20 @@ class App:
     def stderr(self):
         self.stderr_file.seek(0)
         return self.stderr_file.read().decode(errors="replace")
+
+    def console_messages(self):
+        """With the test host's --console-messages yes: what the pages wrote to the engine's
+        console, as (level, text) pairs in order: "WARN" for console.warn, "SECURITY ERROR" for
+        the engine's own report of a refused load, ..."""
+        found = []
+        for line in self.stderr().splitlines():
+            match = CONSOLE_LINE.match(line)
+            if match:
+                found.append((match["level"], match["text"]))
+        return found
+
+    def stderr_without_console(self):
+        return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
 
     def stdout_lines(self):
         self.stdout_file.seek(0)
