@@ -92,6 +92,33 @@ class DesktopStyle(harness.EngineTestCase):
         harness.wait_for(lambda: self.menu_bar_brightness(window, "style-dark.png") < 0.4, 10,
                          what="a dark menu bar")
 
+    def prefer_dark_in_the_toolkits_own_settings(self):
+        harness.write_files(self.profile.env["XDG_CONFIG_HOME"], {
+            "gtk-3.0/settings.ini": "[Settings]\ngtk-application-prefer-dark-theme=1\n"})
+
+    def test_no_preference_is_the_toolkits_own_style(self):
+        self.unexpected = []
+        self.prefer_dark_in_the_toolkits_own_settings()
+        self.switch("default", 0)
+        app, window, start = self.start()
+        self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
+        self.switch("prefer-light", 2)
+        self.assertEqual(self.next_report("event")["payload"], "light")
+        self.assertEqual(self.next_report("media")["dark"], False)
+        self.switch("default", 0)
+        self.assertEqual(self.next_report("event")["payload"], "dark")
+        self.assertEqual(self.next_report("media")["dark"], True)
+
+    def test_without_a_portal_the_toolkits_own_settings_stand(self):
+        self.session.close()
+        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
+        self.addCleanup(self.session.close)
+        self.prefer_dark_in_the_toolkits_own_settings()
+        app, window, start = self.start()
+        self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
+        self.close_through_window_manager(window)
+        self.assertEqual(app.wait(10), 0)
+
     def test_a_forced_theme_wins_over_the_desktop(self):
         self.unexpected = []
         self.switch("prefer-dark", 1)
