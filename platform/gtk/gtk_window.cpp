@@ -93,10 +93,6 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     if (spec.visible_on_all_workspaces) {
         gtk_window_stick(window);
     }
-    if (spec.theme) {
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                     *spec.theme == Theme::dark, nullptr);
-    }
     if (spec.background_color) {
         set_background(window_, *spec.background_color);
     }
