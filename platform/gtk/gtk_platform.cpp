@@ -4,8 +4,12 @@
 
 #include <vector>
 
+#include "platform/gtk/gtk_data_folders.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
+#include "platform/gtk/gtk_display_loss.hpp"
+#include "platform/gtk/gtk_log_writer.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
+#include "platform/gtk/gtk_signals.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
 #include "platform/gtk/gtk_timer.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
@@ -20,7 +24,9 @@ namespace {
 class GtkPlatform final : public Platform {
   public:
     explicit GtkPlatform(std::string application_id)
-        : contexts_(std::move(application_id)), loop_(g_main_loop_new(nullptr, FALSE)) {}
+        : contexts_(std::move(application_id)), loop_(g_main_loop_new(nullptr, FALSE)) {
+        quit_on_termination_signals(loop_);
+    }
     ~GtkPlatform() override { g_main_loop_unref(loop_); }
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
@@ -111,9 +117,12 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     const std::string& application_id) {
     // Before GTK starts: it names the window class and the default data folders.
     g_set_prgname(application_id.c_str());
+    install_log_writer();
+    check_data_folders(application_id);
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
+    end_on_display_loss(gdk_display_get_default());
     // The class part of the window class is the identifier too, as the installed desktop entry's
     // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
     gdk_set_program_class(application_id.c_str());
