@@ -17,7 +17,7 @@ for option in "$@"; do
         --tests)
             packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
                 python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
-                sway grim libwayland-dev libxkbcommon-dev) ;;
+                sway grim libwayland-dev libxkbcommon-dev at-spi2-core python3-pyatspi) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
         --tidy) packages+=(clang-tidy-16) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

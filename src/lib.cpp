@@ -2,7 +2,10 @@
 
 #include "host/app/application.hpp"
 #include "host/app/invoke_key.hpp"
+#include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/gtk_process_setup.hpp"
+#include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "src/app_constants.hpp"
@@ -51,6 +54,13 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     auto context = build_context_on_thread(app_constants(), std::move(assets));
     apply(overrides, context);
+    // While no other thread runs: it may set the environment.
+    platform::gtk::prepare_process(context.config.identity.identifier);
+    // The first page waits for its host's address; the system's resolver is asked now, while the
+    // toolkit and the engine start, and the engine's own lookup finds it in the resolver's cache.
+    if (auto host = host::host_to_resolve_ahead(context.config)) {
+        platform::gtk::resolve_ahead(*host);
+    }
 
     // The window system binds itself to the thread that creates it.
     if (!runtime::is_process_main_thread()) {
@@ -60,7 +70,9 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     const std::string instance_id =
         overrides.instance_id.value_or(context.config.identity.identifier);
-    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier);
+    // The desktop shows the application under the name its About item gives it.
+    auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier,
+                                                     context.package_info.name);
     if (!platform) {
         fail_to_run(platform.error());
     }

@@ -1,6 +1,10 @@
 #include "host/commands/command_table_family.hpp"
 
+#include <algorithm>
+
 #include <boost/json/serialize.hpp>
+
+#include "runtime/fatal.hpp"
 
 namespace kelto::host::commands {
 
@@ -12,10 +16,17 @@ CommandAnswer command_not_found(std::string_view command) {
     return std::unexpected("Command " + std::string(command) + " not found");
 }
 
-CommandTableFamily::CommandTableFamily(std::string name, RunOn run_on, TaskPoster poster)
-    : name_(std::move(name)), run_on_(run_on), poster_(std::move(poster)) {}
+CommandTableFamily::CommandTableFamily(const CommandList& commands, RunOn run_on, TaskPoster poster)
+    : name_(commands.family),
+      listed_(commands.commands),
+      run_on_(run_on),
+      poster_(std::move(poster)) {}
 
 void CommandTableFamily::add(std::string command, CommandHandler handler) {
+    if (std::ranges::find(listed_, command) == listed_.end()) {
+        runtime::fatal("the " + name_ + " family has a handler for " + command +
+                       ", which its command list does not name");
+    }
     handlers_.insert_or_assign(std::move(command), std::move(handler));
 }
 

@@ -4,10 +4,9 @@
 
 #include <vector>
 
-#include "platform/gtk/gtk_data_folders.hpp"
+#include "platform/gtk/gtk_application_name.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
 #include "platform/gtk/gtk_display_loss.hpp"
-#include "platform/gtk/gtk_log_writer.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_signals.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
@@ -64,12 +63,14 @@ class GtkPlatform final : public Platform {
         const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
         WebViewObserver& webview_observer) override {
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
-        GtkWebView& view_ref = *view;
+        // The page is asked for first: the engine starts its web process and the request while
+        // the window, its chrome and its menu bar are made. Nothing of the page reaches the host
+        // before the main loop runs again, so the window is complete by then.
+        view->load_url(webview.url);
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);
         }
-        view_ref.load_url(webview.url);
         created->show(window);
         return created;
     }
@@ -114,11 +115,11 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
-    const std::string& application_id) {
+    const std::string& application_id, const std::string& display_name) {
     // Before GTK starts: it names the window class and the default data folders.
     g_set_prgname(application_id.c_str());
-    install_log_writer();
-    check_data_folders(application_id);
+    // Before the accessibility bridge starts with GTK, so that no reader sees another name.
+    set_application_display_name(display_name);
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }

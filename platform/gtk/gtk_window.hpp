@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gtk/gtk_drag_drop.hpp"
+#include "platform/gtk/gtk_menu_bar_slot.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
@@ -74,8 +75,7 @@ class GtkAppWindow final : public Window {
     GtkWidget* window_ = nullptr;
     // The menu bar (when there is one) above the web view.
     GtkWidget* content_ = nullptr;
-    GtkWidget* menu_bar_ = nullptr;
-    MainThreadRef<GtkAccelGroup> accelerators_;
+    std::unique_ptr<MenuBarSlot> menu_bar_;
     int menu_bar_height_ = 0;
     // The application menu as last given, and whether the window shows its own menu instead.
     std::vector<MenuEntry> application_menu_;
