@@ -44,7 +44,7 @@ class Bridge(harness.EngineTestCase):
         csp = self.service.report(timeout=60)
         with self.subTest("page whose policy blocks the bridge scheme"):
             self.check_csp_page(csp)
-            self.check_console_warnings(app.console_messages())
+            self.check_console_warnings(app)
         remote = self.service.report(timeout=60)
         with self.subTest("remote page"):
             self.check_remote_page(remote)
@@ -137,11 +137,13 @@ class Bridge(harness.EngineTestCase):
         # took at document start: the page's own replacement never sees them.
         self.assertEqual(r["warnings"], [])
 
-    def check_console_warnings(self, messages):
-        warnings = [text for level, text in messages if level == "WARN"]
-        fallback = [text for text in warnings if text.startswith(FALLBACK_WARNING)]
-        self.assertEqual(len(fallback), 1, messages)
-        self.assertIn(UNKNOWN_CALLBACK_WARNING.format(bridge_pages.UNKNOWN_CALLBACK), warnings)
+    def check_console_warnings(self, app):
+        def warnings():
+            return [text for level, text in app.console_messages() if level == "WARN"]
+        unknown = UNKNOWN_CALLBACK_WARNING.format(bridge_pages.UNKNOWN_CALLBACK)
+        harness.wait_for(lambda: unknown in warnings(), 10, what="the unknown-callback warning")
+        fallback = [text for text in warnings() if text.startswith(FALLBACK_WARNING)]
+        self.assertEqual(len(fallback), 1, app.console_messages())
 
     def check_remote_page(self, r):
         for command in ("plugin:app|version", "echo", "plugin:window|title", "plugin:event|listen",
