@@ -442,6 +442,16 @@ class Timer {
     virtual void start(std::chrono::milliseconds delay) = 0;
 };
 
+// Engine settings that hold for the whole process rather than for one web view (the engine
+// keeps them per process): given once, to the platform's factory.
+struct PlatformOptions {
+    // Misspellings marked and corrections offered, in the user's languages as dictionary tags
+    // ("en_US", "de"), best first; the platform keeps those it has a dictionary for, and falls
+    // back to English when it has none of them.
+    bool spell_checking = false;
+    std::vector<std::string> spelling_languages{};
+};
+
 // Whether this start of the application runs, or handed over to the instance already running.
 enum class InstanceClaim { running, handed_over };
 

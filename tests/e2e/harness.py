@@ -345,12 +345,17 @@ class WaylandDisplay:
 
 
 class SessionBus:
-    """A private session bus that lives while its dbus-run-session does."""
+    """A private session bus that lives while its dbus-run-session does. The services the bus
+    starts on demand run in `env` (by default this process's environment); `config` names a
+    bus configuration of its own instead of the standard session's."""
 
-    def __init__(self):
+    def __init__(self, env=None, config=None):
+        options = ["--config-file", config] if config else []
         self.process = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ["dbus-run-session", *options, "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+            env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True)
         self.address = self.process.stdout.readline().strip()
         if not self.address:
             self.close()
@@ -365,6 +370,7 @@ class SessionBus:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(10)
+        self.process.stdout.close()
 
 
 class ServiceStandIn:

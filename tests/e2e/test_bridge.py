@@ -44,7 +44,7 @@ class Bridge(harness.EngineTestCase):
         csp = self.service.report(timeout=60)
         with self.subTest("page whose policy blocks the bridge scheme"):
             self.check_csp_page(csp)
-            self.check_console_warnings(app.console_messages())
+            self.check_console_warnings(app)
         remote = self.service.report(timeout=60)
         with self.subTest("remote page"):
             self.check_remote_page(remote)
@@ -137,19 +137,20 @@ class Bridge(harness.EngineTestCase):
         # took at document start: the page's own replacement never sees them.
         self.assertEqual(r["warnings"], [])
 
-    def check_console_warnings(self, messages):
-        warnings = [text for level, text in messages if level == "WARN"]
-        fallback = [text for text in warnings if text.startswith(FALLBACK_WARNING)]
-        self.assertEqual(len(fallback), 1, messages)
-        self.assertIn(UNKNOWN_CALLBACK_WARNING.format(bridge_pages.UNKNOWN_CALLBACK), warnings)
+    def check_console_warnings(self, app):
+        def warnings():
+            return [text for level, text in app.console_messages() if level == "WARN"]
+        unknown = UNKNOWN_CALLBACK_WARNING.format(bridge_pages.UNKNOWN_CALLBACK)
+        harness.wait_for(lambda: unknown in warnings(), 10, what="the unknown-callback warning")
+        fallback = [text for text in warnings() if text.startswith(FALLBACK_WARNING)]
+        self.assertEqual(len(fallback), 1, app.console_messages())
 
     def check_remote_page(self, r):
-        for command in ("plugin:app|version", "echo", "plugin:window|title", "plugin:event|listen",
-                        "plugin:window|internal_toggle_maximize"):
+        for command in bridge_pages.REMOTE_REFUSED:
             self.assertEqual(r[command], {"error": NOT_ALLOWED.format(command)})
         self.assertEqual(r["print"], {"error": NOT_ALLOWED.format("plugin:webview|print")})
         # The channel fetch passes the access check from any origin.
-        fetch = r["plugin:__SHELL_CHANNEL__|fetch"]
+        fetch = r[bridge_pages.CHANNEL_FETCH]
         self.assertIn("error", fetch)
         self.assertNotIn("not allowed by ACL", fetch["error"])
         self.assertEqual(r["frame"], {"reachable": False, "internals": "undefined"})

@@ -4,7 +4,8 @@
 // drag-and-drop window event the host raises, as one JSON line on standard output),
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
-// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
+// --focus no, --background-color RRGGBB and --theme light|dark (the window entry's "focus",
+// "backgroundColor" and "theme"),
 // --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
 // test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
 // one instance under ID on the session bus and prints each reopen as
@@ -74,6 +75,9 @@ int main(int argc, char** argv) {
                                    .green = static_cast<std::uint8_t>(rgb >> 8),
                                    .blue = static_cast<std::uint8_t>(rgb),
                                    .alpha = 255};
+        } else if (option == "--theme") {
+            overrides.window_theme = std::string_view(value) == "dark" ? kelto::host::Theme::dark
+                                                                       : kelto::host::Theme::light;
         } else if (option == "--print-invoke-key") {
             print_invoke_key = std::string_view(value) == "yes";
         } else if (option == "--console-messages") {

@@ -86,7 +86,7 @@ class BodyRecorder final : public WebViewObserver {
 // is refused with the limit's text.
 TEST(SchemeRequestBody, ReadWholeUpToTheLimitAndRefusedPastIt) {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-    WebContexts contexts("kelto.test.body");
+    WebContexts contexts("kelto.test.body", {});
     BodyRecorder recorder;
     WebViewSpec spec;
     spec.data_store = data_store::Ephemeral{};
