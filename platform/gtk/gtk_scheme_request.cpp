@@ -16,7 +16,9 @@
 namespace kelto::platform::gtk {
 namespace {
 
-constexpr std::size_t kFirstBodyChunk = std::size_t{64} * 1024;
+// The engine announces no length for a page's request body, and most bridge bodies are small:
+// the first piece is one page, zero-filled cheaply, and it doubles from there.
+constexpr std::size_t kFirstBodyChunk = 4096;
 // How much of a body one main-loop turn reads.
 constexpr std::size_t kBodyPiece = std::size_t{1024} * 1024;
 
