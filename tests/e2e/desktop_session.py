@@ -22,6 +22,20 @@ TOOLS = ["dbus-run-session", "gdbus", "gsettings", "/usr/libexec/xdg-desktop-por
          "/usr/libexec/xdg-desktop-portal-gtk", "/usr/libexec/dconf-service"]
 
 
+BARE_SESSION = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
 def missing_tools():
     return [tool for tool in TOOLS if shutil.which(tool) is None]
 
@@ -31,11 +45,17 @@ class DesktopSession:
     session's environment: the display, and the profile's folders, where dconf keeps the
     settings. The portal picks its GTK back end for a GNOME desktop."""
 
-    def __init__(self, display, profile):
+    def __init__(self, display, profile, services=True):
         env = {**display.env, **profile.env, "XDG_CURRENT_DESKTOP": "GNOME"}
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("GSETTINGS_BACKEND", None)
-        self.bus = harness.SessionBus(env)
+        config = None
+        if not services:
+            # A session bus that starts nothing: no portal, no settings service.
+            config = os.path.join(profile.root, "bare-session.conf")
+            with open(config, "w") as out:
+                out.write(BARE_SESSION)
+        self.bus = harness.SessionBus(env, config)
         # What the application and the tools run with.
         self.env = dict(self.bus.env, XDG_CURRENT_DESKTOP="GNOME")
         self.tool_env = dict(env, **self.env)

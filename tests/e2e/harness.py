@@ -346,11 +346,14 @@ class WaylandDisplay:
 
 class SessionBus:
     """A private session bus that lives while its dbus-run-session does. The services the bus
-    starts on demand run in `env` (by default this process's environment)."""
+    starts on demand run in `env` (by default this process's environment); `config` names a
+    bus configuration of its own instead of the standard session's."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, config=None):
+        options = ["--config-file", config] if config else []
         self.process = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+            ["dbus-run-session", *options, "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
             env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             text=True)
         self.address = self.process.stdout.readline().strip()

@@ -29,6 +29,8 @@ I.invoke('plugin:event|listen', {
 
 class DesktopStyle(harness.EngineTestCase):
 
+    whole_screen = "root"
+
     def setUp(self):
         super().setUp()
         missing = desktop_session.missing_tools()
@@ -54,13 +56,24 @@ class DesktopStyle(harness.EngineTestCase):
                 return got
             self.unexpected.append(got)
 
-    def menu_bar_brightness(self, window, name):
-        """The mean brightness (0 black to 1 white) of the window's menu bar, from a screenshot."""
-        path = self.display.screenshot(window, name)
-        out = subprocess.run(["convert", path, "-crop", "100%x20+0+2", "-colorspace", "Gray",
-                              "-format", "%[fx:mean]", "info:"],
-                             capture_output=True, text=True, check=True).stdout
-        return float(out)
+    def brightness(self, window, name):
+        """The mean brightness (0 black to 1 white) of the window's menu bar and of its page, as
+        the screen shows them."""
+        width, height, x, y = self.display.client_geometry(window)
+        path = self.display.screenshot(
+            self.whole_screen, f"{self.display_type.__name__.lower()}-{name}")
+
+        def mean(crop):
+            return float(subprocess.run(
+                ["convert", path, "-crop", crop, "-colorspace", "Gray", "-format", "%[fx:mean]",
+                 "info:"], capture_output=True, text=True, check=True).stdout)
+        return mean(f"{width}x20+{x}+{y + 2}"), mean(f"{width - 20}x100+{x}+{y + 100}")
+
+    def wait_for_style(self, window, name, dark):
+        def shown():
+            menu_bar, page = self.brightness(window, name)
+            return (menu_bar < 0.4 and page < 0.4) if dark else (menu_bar > 0.7 and page > 0.7)
+        harness.wait_for(shown, 10, interval=0.2, what=f"{name}: the window's menu bar and page")
 
     def switch(self, value, scheme):
         self.session.set_color_scheme(value)
@@ -72,14 +85,13 @@ class DesktopStyle(harness.EngineTestCase):
         self.switch("prefer-dark", 1)
         app, window, start = self.start()
         self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
-        self.assertLess(self.menu_bar_brightness(window, "style-dark-at-start.png"), 0.4)
+        self.wait_for_style(window, "style-dark-at-start.png", dark=True)
 
         self.switch("prefer-light", 2)
         self.assertEqual(self.next_report("event")["payload"], "light")
         media = self.next_report("media")
         self.assertEqual((media["dark"], media["theme"]), (False, "light"))
-        harness.wait_for(lambda: self.menu_bar_brightness(window, "style-light.png") > 0.7, 10,
-                         what="a light menu bar")
+        self.wait_for_style(window, "style-light.png", dark=False)
 
         # No preference: the toolkit's own style, light here, which is no change at all; the
         # next real change is the next event and the next media change.
@@ -89,8 +101,34 @@ class DesktopStyle(harness.EngineTestCase):
         media = self.next_report("media")
         self.assertEqual((media["dark"], media["theme"]), (True, "dark"))
         self.assertEqual(self.unexpected, [])
-        harness.wait_for(lambda: self.menu_bar_brightness(window, "style-dark.png") < 0.4, 10,
-                         what="a dark menu bar")
+        self.wait_for_style(window, "style-dark.png", dark=True)
+
+    def prefer_dark_in_the_toolkits_own_settings(self):
+        harness.write_files(self.profile.env["XDG_CONFIG_HOME"], {
+            "gtk-3.0/settings.ini": "[Settings]\ngtk-application-prefer-dark-theme=1\n"})
+
+    def test_no_preference_is_the_toolkits_own_style(self):
+        self.unexpected = []
+        self.prefer_dark_in_the_toolkits_own_settings()
+        self.switch("default", 0)
+        app, window, start = self.start()
+        self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
+        self.switch("prefer-light", 2)
+        self.assertEqual(self.next_report("event")["payload"], "light")
+        self.assertEqual(self.next_report("media")["dark"], False)
+        self.switch("default", 0)
+        self.assertEqual(self.next_report("event")["payload"], "dark")
+        self.assertEqual(self.next_report("media")["dark"], True)
+
+    def test_without_a_portal_the_toolkits_own_settings_stand(self):
+        self.session.close()
+        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
+        self.addCleanup(self.session.close)
+        self.prefer_dark_in_the_toolkits_own_settings()
+        app, window, start = self.start()
+        self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
+        self.close_through_window_manager(window)
+        self.assertEqual(app.wait(10), 0)
 
     def test_a_forced_theme_wins_over_the_desktop(self):
         self.unexpected = []
@@ -107,6 +145,18 @@ class DesktopStyle(harness.EngineTestCase):
             except queue.Empty:
                 break
         self.assertEqual(self.unexpected, [])
-        self.assertGreater(self.menu_bar_brightness(window, "style-forced-light.png"), 0.7)
+        self.wait_for_style(window, "style-forced-light.png", dark=False)
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
+
+
+class DesktopStyleOnWayland(DesktopStyle):
+    """The same on Wayland, where GTK takes its settings another way."""
+
+    display_type = harness.WaylandDisplay
+    whole_screen = None
+
+    # The rest is the toolkit's business alike on both.
+    test_no_preference_is_the_toolkits_own_style = None
+    test_without_a_portal_the_toolkits_own_settings_stand = None
+    test_a_forced_theme_wins_over_the_desktop = None
