@@ -25,6 +25,18 @@ addEventListener('DOMContentLoaded', () => {
 """)
 
 
+def process_age(pid):
+    """Seconds since the process started; 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            started = int(stat.read().rsplit(")", 1)[1].split()[19])
+        with open("/proc/uptime") as uptime:
+            now = float(uptime.read().split()[0])
+    except (OSError, IndexError, ValueError):
+        return 0
+    return now - started / os.sysconf("SC_CLK_TCK")
+
+
 class Faults(harness.EngineTestCase):
 
     def tmpfs(self, size="1m", read_only=False):
@@ -70,9 +82,10 @@ class Faults(harness.EngineTestCase):
         harness.wait_for(red, 15, interval=0.5, what="the page's colour in the window")
 
     def test_a_web_process_that_keeps_dying_is_reloaded_at_once_a_few_times_then_left(self):
-        # Nine kills 1.5 s apart, each of the newest web process as soon as there is one: a
-        # reload that waited would start its process while the next kill is due, and a process
-        # killed in its launch takes the host with it.
+        # Nine kills 1.5 s apart, each of the newest web process once it has run for a moment (a
+        # process killed in its launch ends the host, as the next test shows): every reload
+        # comes at once, so its process has been running for most of the pause when it is killed,
+        # and past the budget no process is started at all.
         self.service.pages["/crash.html"] = pages.LOAD_REPORT
         app = self.launch_test_host("--url", self.service.url("/crash.html"))
         self.assertEqual(self.service.report()["page"], "loaded")
@@ -83,6 +96,8 @@ class Faults(harness.EngineTestCase):
                 fresh = self.wait_for_new_web_process(app, killed, timeout=3)
             except AssertionError:
                 fresh = []
+            for pid in fresh:
+                harness.wait_for(lambda: process_age(pid) >= 0.3, 5, what="a running process")
             self.kill(fresh)
             killed += fresh
             time.sleep(1.5)
