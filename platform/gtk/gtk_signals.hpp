@@ -6,7 +6,12 @@
 
 namespace kelto::platform::gtk {
 
-// Once; from then on each of the three signals quits `loop` at its next wake-up.
+// Once, early in start-up: from then on the three signals no longer kill the process. GLib turns
+// each into a wake-up of the main context, handled on the main thread once a loop runs.
+void take_termination_signals();
+
+// The loop that a termination signal quits. A signal that comes before there is one is held
+// until the loop runs, and then quits it.
 void quit_on_termination_signals(GMainLoop* loop);
 
 }  // namespace kelto::platform::gtk
