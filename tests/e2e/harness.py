@@ -466,6 +466,16 @@ CONSOLE_LINE = re.compile(r"^(?:.*?:\d+:\d+: )?CONSOLE "
                           r"(?P<level>(?:[A-Z]+ )??(?:LOG|INFO|DEBUG|WARN|ERROR)) (?P<text>.*)$")
 
 
+def written_so_far(file):
+    """What the application and its web processes have written to `file` until now. They write
+    through the same open file, at its one offset: reading at given offsets leaves that offset
+    alone, where a seek back to the start would have their next line written over earlier ones."""
+    written = bytearray()
+    while chunk := os.pread(file.fileno(), 1 << 20, len(written)):
+        written += chunk
+    return written.decode(errors="replace")
+
+
 class App:
     """One run of the product or the test host in the display."""
 
@@ -495,8 +505,7 @@ class App:
         return self.process.wait(timeout)
 
     def stderr(self):
-        self.stderr_file.seek(0)
-        return self.stderr_file.read().decode(errors="replace")
+        return written_so_far(self.stderr_file)
 
     def console_messages(self):
         """With the test host's --console-messages yes: what the pages wrote to the engine's
@@ -513,8 +522,7 @@ class App:
         return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
 
     def stdout_lines(self):
-        self.stdout_file.seek(0)
-        return self.stdout_file.read().decode(errors="replace").splitlines()
+        return written_so_far(self.stdout_file).splitlines()
 
     def child_pids(self, name):
         """Processes started by the application whose command name is `name`."""
