@@ -187,6 +187,7 @@ GtkAppWindow::~GtkAppWindow() {
     release_popup();
     if (!destroyed_) {
         disconnect();
+        webview_->end_web_process();
         gtk_widget_destroy(window_);
     }
 }
@@ -217,6 +218,8 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->destroyed_ = true;
+    // Before the toolkit destroys the web view, which only asks its process to close the page.
+    window->webview_->end_web_process();
     window->release_popup();
     window->disconnect();
     window->emit(window_event::Destroyed{});
