@@ -20,15 +20,16 @@ bool BuiltinFamily::knows_command(std::string_view command) const {
 
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(FamilyHost& host) {
     std::vector<std::unique_ptr<CommandFamily>> families;
-    families.push_back(commands::make_path_family(host));
+    const TaskPoster poster = host.poster();
+    families.push_back(commands::make_path_family(poster, host.context(), host));
     families.push_back(std::make_unique<events::EventFamily>(
         host.events(), [&host](Task task) { host.run_on_main_thread(std::move(task)); }));
-    families.push_back(commands::make_window_family(host));
-    families.push_back(commands::make_webview_family(host));
-    families.push_back(commands::make_app_family(host));
-    families.push_back(commands::make_resources_family(host));
-    families.push_back(commands::make_image_family(host));
-    families.push_back(commands::make_menu_family(host));
+    families.push_back(commands::make_window_family(poster, host, host));
+    families.push_back(commands::make_webview_family(poster, host));
+    families.push_back(commands::make_app_family(poster, host.context()));
+    families.push_back(commands::make_resources_family(poster, host));
+    families.push_back(commands::make_image_family(poster, host));
+    families.push_back(commands::make_menu_family(poster, host, host, host, host));
     return families;
 }
 

@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/app/context.hpp"
 #include "host/commands/base_directory.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "host/commands/path_algorithms.hpp"
 #include "host/commands/path_command_names.hpp"
 
@@ -62,13 +63,13 @@ CommandHandler directory_resolver(platform::StandardFolders folders, std::string
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_path_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kPathCommands, RunOn::calling_thread, host.poster());
-    const AppContext& context = host.context();
+std::unique_ptr<CommandFamily> make_path_family(TaskPoster poster, const AppContext& context,
+                                                const FolderQueries& folders) {
+    auto family = std::make_unique<CommandTableFamily>(kPathCommands, RunOn::calling_thread,
+                                                       std::move(poster));
 
     family->add("resolve_directory",
-                directory_resolver(host.standard_folders(context.package_info.package_name),
+                directory_resolver(folders.standard_folders(context.package_info.package_name),
                                    context.config.identity.identifier));
     family->add("resolve", on_paths([](const std::vector<std::string>& paths) -> CommandAnswer {
                     std::error_code error;

@@ -1,6 +1,6 @@
 #include "host/commands/window_target.hpp"
 
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -16,28 +16,28 @@ std::expected<std::string, std::string> label_or_own(const CommandArguments& arg
 
 }  // namespace
 
-std::expected<WindowRecord*, std::string> target_window(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_window(WindowDirectory& windows,
                                                         const CommandArguments& args,
                                                         const Invocation& call) {
     auto label = label_or_own(args, call.window_label);
     if (!label) {
         return std::unexpected(std::move(label).error());
     }
-    WindowRecord* record = host.find_window(*label);
+    WindowRecord* record = windows.find_window(*label);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWindowNotFoundMessage));
     }
     return record;
 }
 
-std::expected<WindowRecord*, std::string> target_webview(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_webview(WindowDirectory& windows,
                                                          const CommandArguments& args,
                                                          const Invocation& call) {
     auto label = label_or_own(args, call.webview_label);
     if (!label) {
         return std::unexpected(std::move(label).error());
     }
-    WindowRecord* record = host.find_webview(*label);
+    WindowRecord* record = windows.find_webview(*label);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWebviewNotFoundMessage));
     }
