@@ -17,6 +17,7 @@
 #include "host/window/window_url.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host {
 namespace {
@@ -180,11 +181,9 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
     webview_spec.message_handler_name = bridge::kMessageHandlerName;
     webview_spec.user_scripts = page_scripts(config);
 
-    auto window = platform_.create_window(window_spec, webview_spec, *record, record->webview());
-    if (!window) {
-        return std::unexpected(window.error());
-    }
-    record->attach(*std::move(window));
+    KELTO_TRY(auto window,
+              platform_.create_window(window_spec, webview_spec, *record, record->webview()));
+    record->attach(std::move(window));
     {
         std::lock_guard lock(windows_mutex_);
         windows_.emplace(config.label, std::move(record));

@@ -8,6 +8,7 @@
 #include "host/commands/family_roles.hpp"
 #include "host/commands/image_command_names.hpp"
 #include "host/commands/image_resource.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {

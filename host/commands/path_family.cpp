@@ -10,6 +10,7 @@
 #include "host/commands/family_roles.hpp"
 #include "host/commands/path_algorithms.hpp"
 #include "host/commands/path_command_names.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -18,11 +19,8 @@ namespace {
 template <class Operation>
 CommandHandler on_path(Operation operation) {
     return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
-        auto path = args.required<std::string>("path");
-        if (!path) {
-            return std::unexpected(std::move(path).error());
-        }
-        return operation(*path);
+        KELTO_TRY(const auto path, args.required<std::string>("path"));
+        return operation(path);
     };
 }
 
@@ -30,19 +28,14 @@ CommandHandler on_path(Operation operation) {
 template <class Operation>
 CommandHandler on_paths(Operation operation) {
     return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
-        auto paths = args.required<std::vector<std::string>>("paths");
-        if (!paths) {
-            return std::unexpected(std::move(paths).error());
-        }
-        return operation(*paths);
+        KELTO_TRY(const auto paths, args.required<std::vector<std::string>>("paths"));
+        return operation(paths);
     };
 }
 
-CommandAnswer text_answer(const std::expected<std::string, std::string>& text) {
-    if (!text) {
-        return std::unexpected(text.error());
-    }
-    return json_answer(boost::json::value(*text));
+CommandAnswer text_answer(std::expected<std::string, std::string> text) {
+    KELTO_TRY(const std::string value, std::move(text));
+    return json_answer(boost::json::value(value));
 }
 
 CommandAnswer basename_command(const CommandArguments& args, const Invocation&) {

@@ -5,6 +5,7 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_roles.hpp"
 #include "host/commands/resources_command_names.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 

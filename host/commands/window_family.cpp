@@ -10,6 +10,7 @@
 #include "host/commands/json_shapes.hpp"
 #include "host/commands/window_command_names.hpp"
 #include "host/commands/window_target.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
