@@ -16,16 +16,30 @@ CommandTableFamily::CommandTableFamily(std::string name, RunOn run_on, TaskPoste
     : name_(std::move(name)), run_on_(run_on), poster_(std::move(poster)) {}
 
 void CommandTableFamily::add(std::string command, CommandHandler handler) {
-    handlers_.insert_or_assign(std::move(command), std::move(handler));
+    commands_.insert_or_assign(std::move(command), Command{.handler = std::move(handler)});
+}
+
+void CommandTableFamily::add_without_payload(std::string command, PlainHandler handler) {
+    commands_.insert_or_assign(
+        std::move(command),
+        Command{.handler = [handler = std::move(handler)](
+                               const CommandArguments&,
+                               const Invocation& call) { return handler(call); },
+                .payload = PayloadUse::none});
 }
 
 bool CommandTableFamily::knows_command(std::string_view command) const {
-    return handlers_.contains(command);
+    return commands_.contains(command);
 }
 
-void CommandTableFamily::answer(const CommandHandler& handler, const Invocation& call) {
+PayloadUse CommandTableFamily::payload_use(std::string_view command) const {
+    const auto found = commands_.find(command);
+    return found == commands_.end() ? PayloadUse::arguments : found->second.payload;
+}
+
+void CommandTableFamily::answer(const Command& command, const Invocation& call) {
     const CommandArguments args(call.command, call.body);
-    auto answered = handler(args, call);
+    auto answered = command.handler(args, call);
     if (answered) {
         call.responder->resolve_json(std::move(answered->text));
     } else {
@@ -34,8 +48,8 @@ void CommandTableFamily::answer(const CommandHandler& handler, const Invocation&
 }
 
 void CommandTableFamily::invoke(Invocation call) {
-    auto found = handlers_.find(call.command);
-    if (found == handlers_.end()) {
+    auto found = commands_.find(call.command);
+    if (found == commands_.end()) {
         call.responder->reject(boost::json::value("Command " + call.command + " not found"));
         return;
     }
@@ -47,7 +61,7 @@ void CommandTableFamily::invoke(Invocation call) {
     // window work could need again.
     auto responder = call.responder;
     const bool posted =
-        poster_.post([handler = found->second, call = std::move(call)] { answer(handler, call); });
+        poster_.post([command = found->second, call = std::move(call)] { answer(command, call); });
     if (!posted) {
         responder->reject(boost::json::value("the event loop has ended"));
     }

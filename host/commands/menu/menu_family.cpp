@@ -56,7 +56,7 @@ class MenuFamily final : public CommandTableFamily {
 
     // Making menus and items.
     CommandAnswer make_item(const CommandArguments&, const Invocation&, ResourceTable&);
-    CommandAnswer make_default_menu(const CommandArguments&, const Invocation&, ResourceTable&);
+    CommandAnswer make_default_menu(ResourceTable& table);
     // What a menu holds.
     CommandAnswer append(const CommandArguments&, const Invocation&, ResourceTable&);
     CommandAnswer prepend(const CommandArguments&, const Invocation&, ResourceTable&);
@@ -80,9 +80,8 @@ class MenuFamily final : public CommandTableFamily {
 };
 
 void MenuFamily::add_commands() {
-    const std::array<std::pair<std::string_view, Handler>, 14> commands{{
+    const std::array<std::pair<std::string_view, Handler>, 13> commands{{
         {"new", &MenuFamily::make_item},
-        {"create_default", &MenuFamily::make_default_menu},
         {"append", &MenuFamily::append},
         {"prepend", &MenuFamily::prepend},
         {"insert", &MenuFamily::insert},
@@ -99,6 +98,13 @@ void MenuFamily::add_commands() {
     for (const auto& [name, handler] : commands) {
         add_command(std::string(name), handler);
     }
+    add_without_payload("create_default", [this](const Invocation& call) {
+        auto table = host_.webview_resources(call.webview_label);
+        if (!table) {
+            return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
+        }
+        return make_default_menu(*table);
+    });
     for (auto& [name, handler] : item_state_commands()) {
         add(std::move(name), [this, handler = std::move(handler)](const CommandArguments& args,
                                                                   const Invocation& call) {
@@ -153,8 +159,7 @@ CommandAnswer MenuFamily::make_item(const CommandArguments& args, const Invocati
     return added(table, item);
 }
 
-CommandAnswer MenuFamily::make_default_menu(const CommandArguments&, const Invocation&,
-                                            ResourceTable& table) {
+CommandAnswer MenuFamily::make_default_menu(ResourceTable& table) {
     return added(table, menu::build_default_menu(host_.default_menu_facts()));
 }
 
