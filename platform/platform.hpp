@@ -182,6 +182,9 @@ using WindowEvent =
                  window_event::Moved, window_event::Focused, window_event::ScaleFactorChanged,
                  window_event::ThemeChanged, window_event::DragDrop>;
 
+// Pixels that never change once made, shared by every holder instead of copied.
+using SharedPixels = std::shared_ptr<const runtime::RgbaImage>;
+
 struct WindowSpec {
     std::string title;
     LogicalSize content_size;
@@ -207,6 +210,8 @@ struct WindowSpec {
     std::optional<Rgba> background_color;
     std::optional<Theme> theme;
     std::optional<runtime::RgbaImage> icon;
+    // The same picture at other sizes, for the desktop to pick the one it draws.
+    std::vector<SharedPixels> icon_sizes;
     // Drags over the web view go to the host (DragDrop window events) instead of the page.
     bool drag_drop_enabled = true;
     // A click on the inactive window also reaches the page; otherwise it only activates.
@@ -347,9 +352,6 @@ struct MenuAccelerator {
     bool operator==(const MenuAccelerator&) const = default;
 };
 
-// Pixels that never change once made, shared by every holder instead of copied.
-using SharedPixels = std::shared_ptr<const runtime::RgbaImage>;
-
 // Shown by the About action; absent fields are left out.
 struct AboutInfo {
     std::optional<std::string> name{};
@@ -424,8 +426,8 @@ class Window {
     virtual void set_window_menu(std::optional<std::vector<MenuEntry>> entries,
                                  MenuObserver& observer) = 0;
     // Pops `entries` up as a context menu at `position` (logical points from the top-left of the
-    // window's client area), or at the pointer. The window keeps the shown menu until the next
-    // popup or its end. `observer` must outlive the menu.
+    // window's web view, where a page's clientX and clientY start), or at the pointer. The window
+    // keeps the shown menu until the next popup or its end. `observer` must outlive the menu.
     virtual std::expected<void, std::string> popup_menu(std::vector<MenuEntry> entries,
                                                         std::optional<LogicalPosition> position,
                                                         MenuObserver& observer) = 0;
@@ -446,6 +448,16 @@ class Timer {
     virtual ~Timer() = default;
     // Runs the callback `delay` from now, unless a run is already to come: that one stands.
     virtual void start(std::chrono::milliseconds delay) = 0;
+};
+
+// Engine settings that hold for the whole process rather than for one web view (the engine
+// keeps them per process): given once, to the platform's factory.
+struct PlatformOptions {
+    // Misspellings marked and corrections offered, in the user's languages as dictionary tags
+    // ("en_US", "de"), best first; the platform keeps those it has a dictionary for, and falls
+    // back to English when it has none of them.
+    bool spell_checking = false;
+    std::vector<std::string> spelling_languages{};
 };
 
 // Whether this start of the application runs, or handed over to the instance already running.

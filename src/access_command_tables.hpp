@@ -1,6 +1,7 @@
 #pragma once
-// The commands of each built-in command family, split into those its default permission set
-// allows and the rest.
+// The commands of each family's permission manifest, split into those its default permission set
+// allows, which for a registered family are exactly the commands it provides (read from the
+// family's own command list), and the rest, which no family provides.
 #include <span>
 #include <string_view>
 

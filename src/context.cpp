@@ -65,6 +65,7 @@ std::expected<host::AppContext, std::string> build_context(
         .config = std::move(config),
         .assets = std::move(assets),
         .default_window_icon = default_window_icon(),
+        .default_window_icon_sizes = default_window_icon_sizes(),
         .app_icon = std::nullopt,
         .package_info = *std::move(package_info),
         .pattern = std::move(pattern),

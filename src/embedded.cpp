@@ -1,8 +1,10 @@
 #include "src/embedded.hpp"
 
+#include <string>
 #include <vector>
 
 #include "host/app/embedded_asset_table.hpp"
+#include "runtime/brotli.hpp"
 #include "runtime/fatal.hpp"
 #include "tools/generated_content.hpp"
 
@@ -23,6 +25,23 @@ runtime::RgbaImage default_window_icon() {
         runtime::fatal(icon.error());
     }
     return *std::move(icon);
+}
+
+std::vector<std::shared_ptr<const runtime::RgbaImage>> default_window_icon_sizes() {
+    std::vector<std::shared_ptr<const runtime::RgbaImage>> icons;
+    for (const auto& [edge, stream] : generated::window_icon_sizes()) {
+        const std::size_t length = std::size_t{edge} * edge * 4;
+        auto pixels = runtime::brotli_decompress(stream, length);
+        if (!pixels || pixels->size() != length) {
+            runtime::fatal("the " + std::to_string(edge) + "-pixel window icon does not decode");
+        }
+        auto icon = runtime::RgbaImage::make(edge, edge, *std::move(pixels));
+        if (!icon) {
+            runtime::fatal(icon.error());
+        }
+        icons.push_back(std::make_shared<const runtime::RgbaImage>(*std::move(icon)));
+    }
+    return icons;
 }
 
 }  // namespace kelto::app

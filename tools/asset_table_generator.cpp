@@ -1,8 +1,6 @@
 // Writes the embedded asset table: one brotli stream per file of the front-end directory.
 // Usage: kelto_asset_table_generator <output.cpp> <front-end directory> <relative path>...
 // The build passes the file list, so a file removed from ui/ cannot linger in the table.
-#include <brotli/encode.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/brotli_encoder.hpp"
 #include "tools/source_writer.hpp"
 
 namespace {
@@ -24,17 +23,6 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& 
         return std::nullopt;
     }
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::optional<std::vector<std::uint8_t>> brotli_compress(const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> stream(BrotliEncoderMaxCompressedSize(data.size()) + 16);
-    std::size_t stream_size = stream.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                               data.size(), data.data(), &stream_size, stream.data())) {
-        return std::nullopt;
-    }
-    stream.resize(stream_size);
-    return stream;
 }
 
 // "/" + the path relative to the front-end directory, with "/" separators on every system.
@@ -67,7 +55,7 @@ int main(int argc, char** argv) {
             std::cerr << "cannot read " << (root / files[i]).string() << "\n";
             return 1;
         }
-        const auto stream = brotli_compress(*data);
+        const auto stream = kelto::tools::brotli_compress(*data);
         if (!stream) {
             std::cerr << "cannot compress " << files[i] << "\n";
             return 1;

@@ -1,7 +1,7 @@
 #pragma once
-// What the build-time generators write into the program: the asset table made from ui/ and the
-// default window icon's pixels. The generated sources include this header, so a generator that
-// drifts from it fails to compile.
+// What the build-time generators write into the program: the asset table made from ui/, the
+// default window icon's pixels and the window icon's other sizes. The generated sources include
+// this header, so a generator that drifts from it fails to compile.
 #include <cstdint>
 #include <span>
 
@@ -16,5 +16,16 @@ std::span<const host::EmbeddedAsset> embedded_assets();
 
 // kWindowIconSize x kWindowIconSize pixels, RGBA, rows from the top, straight alpha.
 std::span<const std::uint8_t> window_icon_rgba();
+
+// The same picture drawn at another edge length, its pixels (as above) one brotli stream.
+struct CompressedIcon {
+    std::uint32_t edge;
+    std::span<const std::uint8_t> rgba_stream;
+};
+
+// The window icon's other sizes that the desktop draws window icons at (task bars, window
+// switchers), ascending: those of the packaging icons up to kLargestWindowIcon.
+inline constexpr std::uint32_t kLargestWindowIcon = 256;
+std::span<const CompressedIcon> window_icon_sizes();
 
 }  // namespace kelto::generated

@@ -1,4 +1,5 @@
-// Writes the default window icon's pixels as C++ source.
+// Writes the default window icon's pixels, and the picture at the packaging icons' other sizes
+// up to the largest a window icon is drawn at (compressed), as C++ source.
 // Usage: kelto_window_icon_generator <output.cpp>
 // The build stops here if the drawing no longer has the reference picture's edge, rather than
 // shipping a different icon.
@@ -9,8 +10,10 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/brotli_encoder.hpp"
 #include "tools/generated_content.hpp"
 #include "tools/icon_picture.hpp"
+#include "tools/packaging_icons.hpp"
 #include "tools/source_writer.hpp"
 
 namespace {
@@ -58,8 +61,30 @@ int main(int argc, char** argv) {
               "namespace kelto::generated {\nnamespace {\n\n"
               "constexpr std::uint8_t kWindowIconRgba[kWindowIconSize * kWindowIconSize * 4] = ";
     kelto::tools::write_byte_array(source, rgba);
-    source << ";\n\n}  // namespace\n\n"
+    source << ";\n\n";
+
+    std::vector<std::uint32_t> edges;
+    for (const std::uint32_t edge : kelto::tools::packaging_icon_sizes()) {
+        if (edge == size || edge > kelto::generated::kLargestWindowIcon) {
+            continue;
+        }
+        const auto stream = kelto::tools::brotli_compress(kelto::tools::render_icon(edge));
+        if (!stream) {
+            std::cerr << "cannot compress the " << edge << "-pixel icon\n";
+            return 1;
+        }
+        source << "constexpr std::uint8_t kIcon" << edge << "[] = ";
+        kelto::tools::write_byte_array(source, *stream);
+        source << ";\n";
+        edges.push_back(edge);
+    }
+    source << "\nconstexpr CompressedIcon kIconSizes[] = {\n";
+    for (const std::uint32_t edge : edges) {
+        source << "    {" << edge << ", kIcon" << edge << "},\n";
+    }
+    source << "};\n\n}  // namespace\n\n"
               "std::span<const std::uint8_t> window_icon_rgba() { return kWindowIconRgba; }\n\n"
+              "std::span<const CompressedIcon> window_icon_sizes() { return kIconSizes; }\n\n"
               "}  // namespace kelto::generated\n";
 
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);

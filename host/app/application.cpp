@@ -173,7 +173,8 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
     add_bridge(*record);
 
     const auto window_spec =
-        make_window_spec(config, platform_.monitors(), context_.default_window_icon);
+        make_window_spec(config, platform_.monitors(), context_.default_window_icon,
+                         context_.default_window_icon_sizes);
     auto webview_spec = make_webview_spec(config, url);
     webview_spec.schemes = record->webview().schemes();
     webview_spec.message_handler_name = bridge::kMessageHandlerName;

@@ -19,6 +19,9 @@ struct AppContext {
     // Shared with answers still being produced on the worker pool.
     std::shared_ptr<const AssetSource> assets;
     runtime::RgbaImage default_window_icon;
+    // The default window icon's picture at the other sizes desktops draw window icons at,
+    // ascending; windows given the default icon carry these too.
+    std::vector<std::shared_ptr<const runtime::RgbaImage>> default_window_icon_sizes;
     std::optional<runtime::RgbaImage> app_icon;
     PackageInfo package_info;
     SecurityPattern pattern;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -37,15 +38,17 @@ class ResourceTable {
     template <class T>
     std::expected<std::uint32_t, std::error_code> find_or_add(const std::shared_ptr<T>& resource) {
         std::lock_guard lock(mutex_);
-        auto [first, last] = ids_by_object_.equal_range(resource.get());
-        for (auto it = first; it != last; ++it) {
-            const auto* same =
-                std::any_cast<std::shared_ptr<T>>(&resources_.find(it->second)->second.object);
-            if (same != nullptr && *same == resource) {
-                return it->second;
-            }
+        if (auto held = find_locked(resource)) {
+            return *held;
         }
         return add_locked(resource);
+    }
+
+    // The id under which the table holds `resource`, if it does. Constant time.
+    template <class T>
+    std::optional<std::uint32_t> find(const std::shared_ptr<T>& resource) const {
+        std::lock_guard lock(mutex_);
+        return find_locked(resource);
     }
 
     // The object of that id when it is a T; null otherwise.
@@ -97,6 +100,19 @@ class ResourceTable {
     }
 
   private:
+    template <class T>
+    std::optional<std::uint32_t> find_locked(const std::shared_ptr<T>& resource) const {
+        auto [first, last] = ids_by_object_.equal_range(resource.get());
+        for (auto it = first; it != last; ++it) {
+            const auto* same =
+                std::any_cast<std::shared_ptr<T>>(&resources_.find(it->second)->second.object);
+            if (same != nullptr && *same == resource) {
+                return it->second;
+            }
+        }
+        return std::nullopt;
+    }
+
     struct Entry {
         std::any object;
         // The object's address, to find its id by.

@@ -2,6 +2,7 @@
 // which never changes.
 #include <boost/json/value.hpp>
 
+#include "host/commands/app_command_names.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
@@ -16,7 +17,8 @@ constexpr std::string_view kShellVersion = "1.0.0";
 }  // namespace
 
 std::unique_ptr<CommandFamily> make_app_family(FamilyHost& host) {
-    auto family = std::make_unique<CommandTableFamily>("app", RunOn::calling_thread, host.poster());
+    auto family =
+        std::make_unique<CommandTableFamily>(kAppCommands, RunOn::calling_thread, host.poster());
     const AppContext& context = host.context();
 
     // Each answer is the same for the whole run: serialise it once.

@@ -11,6 +11,9 @@ namespace kelto::host {
 BuiltinFamily::BuiltinFamily(std::string name, std::vector<std::string> commands)
     : name_(std::move(name)), commands_(std::move(commands)) {}
 
+BuiltinFamily::BuiltinFamily(const CommandList& commands)
+    : name_(commands.family), commands_(commands.commands.begin(), commands.commands.end()) {}
+
 bool BuiltinFamily::knows_command(std::string_view command) const {
     return std::ranges::find(commands_, command) != commands_.end();
 }

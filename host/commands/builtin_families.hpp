@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/commands/command_family.hpp"
+#include "host/commands/command_list.hpp"
 
 namespace kelto::host {
 
@@ -16,6 +17,7 @@ inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
 class BuiltinFamily : public CommandFamily {
   public:
     BuiltinFamily(std::string name, std::vector<std::string> commands);
+    explicit BuiltinFamily(const CommandList& commands);
     std::string_view name() const override { return name_; }
     bool knows_command(std::string_view command) const override;
 

@@ -1,6 +1,10 @@
 #include "host/commands/command_table_family.hpp"
 
+#include <algorithm>
+
 #include <boost/json/serialize.hpp>
+
+#include "runtime/fatal.hpp"
 
 namespace kelto::host::commands {
 
@@ -12,20 +16,30 @@ CommandAnswer command_not_found(std::string_view command) {
     return std::unexpected("Command " + std::string(command) + " not found");
 }
 
-CommandTableFamily::CommandTableFamily(std::string name, RunOn run_on, TaskPoster poster)
-    : name_(std::move(name)), run_on_(run_on), poster_(std::move(poster)) {}
+CommandTableFamily::CommandTableFamily(const CommandList& commands, RunOn run_on, TaskPoster poster)
+    : name_(commands.family),
+      listed_(commands.commands),
+      run_on_(run_on),
+      poster_(std::move(poster)) {}
 
 void CommandTableFamily::add(std::string command, CommandHandler handler) {
-    commands_.insert_or_assign(std::move(command), Command{.handler = std::move(handler)});
+    put(std::move(command), Command{.handler = std::move(handler)});
 }
 
 void CommandTableFamily::add_without_payload(std::string command, PlainHandler handler) {
-    commands_.insert_or_assign(
-        std::move(command),
+    put(std::move(command),
         Command{.handler = [handler = std::move(handler)](
                                const CommandArguments&,
                                const Invocation& call) { return handler(call); },
                 .payload = PayloadUse::none});
+}
+
+void CommandTableFamily::put(std::string name, Command command) {
+    if (std::ranges::find(listed_, name) == listed_.end()) {
+        runtime::fatal("the " + name_ + " family has a handler for " + name +
+                       ", which its command list does not name");
+    }
+    commands_.insert_or_assign(std::move(name), std::move(command));
 }
 
 bool CommandTableFamily::knows_command(std::string_view command) const {

@@ -4,6 +4,7 @@
 #include <expected>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 #include "host/commands/command_arguments.hpp"
 #include "host/commands/command_family.hpp"
+#include "host/commands/command_list.hpp"
 #include "host/lifecycle/event_loop.hpp"
 
 namespace kelto::host::commands {
@@ -30,8 +32,11 @@ enum class RunOn { calling_thread, main_thread };
 
 class CommandTableFamily : public CommandFamily {
   public:
-    CommandTableFamily(std::string name, RunOn run_on, TaskPoster poster);
+    // The family's name and the commands its table may hold come from `commands`.
+    CommandTableFamily(const CommandList& commands, RunOn run_on, TaskPoster poster);
 
+    // A command its list does not name is a fault of the build, found when the family is made:
+    // it ends the process through the fatal path, since the access list would refuse it anyway.
     void add(std::string command, CommandHandler handler);
     void add_without_payload(std::string command, PlainHandler handler);
 
@@ -46,9 +51,11 @@ class CommandTableFamily : public CommandFamily {
         PayloadUse payload = PayloadUse::arguments;
     };
 
+    void put(std::string name, Command command);
     static void answer(const Command& command, const Invocation& call);
 
     std::string name_;
+    std::span<const std::string_view> listed_;
     RunOn run_on_;
     TaskPoster poster_;
     // Filled before the family is registered; read-only afterwards.

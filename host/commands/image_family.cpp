@@ -6,6 +6,7 @@
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
+#include "host/commands/image_command_names.hpp"
 #include "host/commands/image_resource.hpp"
 
 namespace kelto::host::commands {
@@ -74,7 +75,7 @@ CommandAnswer image_size(FamilyHost& host, const CommandArguments& args, const I
 
 std::unique_ptr<CommandFamily> make_image_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("image", RunOn::calling_thread, host.poster());
+        std::make_unique<CommandTableFamily>(kImageCommands, RunOn::calling_thread, host.poster());
     using Handler = CommandAnswer (*)(FamilyHost&, const CommandArguments&, const Invocation&);
     const std::pair<const char*, Handler> handlers[] = {
         {"new", new_image}, {"rgba", image_rgba}, {"size", image_size}};

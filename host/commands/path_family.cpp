@@ -8,6 +8,7 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
 #include "host/commands/path_algorithms.hpp"
+#include "host/commands/path_command_names.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -63,7 +64,7 @@ CommandHandler directory_resolver(platform::StandardFolders folders, std::string
 
 std::unique_ptr<CommandFamily> make_path_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("path", RunOn::calling_thread, host.poster());
+        std::make_unique<CommandTableFamily>(kPathCommands, RunOn::calling_thread, host.poster());
     const AppContext& context = host.context();
 
     family->add("resolve_directory",

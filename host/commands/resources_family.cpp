@@ -4,12 +4,13 @@
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
+#include "host/commands/resources_command_names.hpp"
 
 namespace kelto::host::commands {
 
 std::unique_ptr<CommandFamily> make_resources_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>("resources", RunOn::calling_thread, host.poster());
+    auto family = std::make_unique<CommandTableFamily>(kResourcesCommands, RunOn::calling_thread,
+                                                       host.poster());
     family->add("close",
                 [&host](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
                     auto rid = args.required<std::uint32_t>("rid");

@@ -6,13 +6,14 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
 #include "host/commands/json_shapes.hpp"
+#include "host/commands/webview_command_names.hpp"
 #include "host/commands/window_target.hpp"
 
 namespace kelto::host::commands {
 
 std::unique_ptr<CommandFamily> make_webview_family(FamilyHost& host) {
     auto family =
-        std::make_unique<CommandTableFamily>("webview", RunOn::main_thread, host.poster());
+        std::make_unique<CommandTableFamily>(kWebviewCommands, RunOn::main_thread, host.poster());
 
     family->add_without_payload("get_all_webviews", [&host](const Invocation&) {
         boost::json::array views;

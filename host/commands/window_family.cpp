@@ -8,6 +8,7 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
 #include "host/commands/json_shapes.hpp"
+#include "host/commands/window_command_names.hpp"
 #include "host/commands/window_target.hpp"
 
 namespace kelto::host::commands {
@@ -134,7 +135,8 @@ void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
 }  // namespace
 
 std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
-    auto family = std::make_unique<CommandTableFamily>("window", RunOn::main_thread, host.poster());
+    auto family =
+        std::make_unique<CommandTableFamily>(kWindowCommands, RunOn::main_thread, host.poster());
     family->add_without_payload("get_all_windows",
                                 [&host](const Invocation&) { return all_windows(host); });
     add_state_queries(*family, host);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/commands/builtin_families.hpp"
+#include "host/events/event_command_names.hpp"
 #include "host/events/event_hub.hpp"
 
 namespace kelto::host::events {
@@ -15,7 +16,7 @@ class EventFamily final : public BuiltinFamily {
     // touch web views, which live there.
     EventFamily(EventHub& hub, std::function<void(std::function<void()>)> on_main_thread,
                 std::optional<std::string> page_script = std::nullopt)
-        : BuiltinFamily("event", {"listen", "unlisten", "emit", "emit_to"}),
+        : BuiltinFamily(kEventCommands),
           hub_(hub),
           on_main_thread_(std::move(on_main_thread)),
           page_script_(std::move(page_script)) {}

@@ -57,7 +57,7 @@ class ApplicationMenu final : public platform::MenuObserver {
     // Drops what the window showed; its native menus went with it.
     void forget_window(const std::string& window_label);
 
-    // Pops `menu` up in the window, at `position` (logical points from the client area's
+    // Pops `menu` up in the window, at `position` (logical points from the web view's
     // top-left) or at the pointer. The error is the window system's.
     std::expected<void, std::string> popup(const std::string& window_label, const MenuItem& menu,
                                            std::optional<platform::LogicalPosition> position);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -77,6 +78,9 @@ class MenuItem {
     std::uint64_t handle() const { return handle_; }
     std::optional<NativeItem> native_item() const { return native_; }
     const std::optional<AboutMetadata>& about() const { return about_; }
+    // The web view whose page made this menu; empty for the host's own.
+    const std::string& maker() const { return maker_; }
+    void set_maker(std::string webview_label) { maker_ = std::move(webview_label); }
 
     const std::string& text() const { return text_; }
     void set_text(std::string_view text);
@@ -142,6 +146,7 @@ class MenuItem {
     std::optional<Icon> icon_{};
     std::optional<NativeItem> native_{};
     std::optional<AboutMetadata> about_{};
+    std::string maker_{};
     std::vector<Ptr> items_{};
     std::uint64_t revision_ = 0;
     std::size_t depth_ = 0;

@@ -13,7 +13,8 @@ platform::Rgba to_rgba(const Color& color) {
 
 platform::WindowSpec make_window_spec(const WindowConfig& config,
                                       const std::vector<platform::Monitor>& monitors,
-                                      const runtime::RgbaImage& default_icon) {
+                                      const runtime::RgbaImage& default_icon,
+                                      const std::vector<platform::SharedPixels>& default_sizes) {
     const auto geometry = compute_window_geometry(config, monitors);
     platform::WindowSpec spec;
     spec.title = config.title;
@@ -43,6 +44,7 @@ platform::WindowSpec make_window_spec(const WindowConfig& config,
         spec.theme = *config.theme == Theme::dark ? platform::Theme::dark : platform::Theme::light;
     }
     spec.icon = default_icon;
+    spec.icon_sizes = default_sizes;
     spec.drag_drop_enabled = config.drag_drop_enabled;
     spec.accept_first_mouse = config.accept_first_mouse;
     return spec;

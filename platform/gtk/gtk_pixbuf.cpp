@@ -12,4 +12,18 @@ GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
         static_cast<int>(image.height()), static_cast<int>(image.width() * 4));
 }
 
+GdkPixbuf* make_shared_pixbuf(const SharedPixels& pixels) {
+    if (!pixels || pixels->width() == 0 || pixels->height() == 0) {
+        return nullptr;
+    }
+    const auto& rgba = pixels->rgba();
+    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+        rgba.data(), rgba.size(),
+        [](gpointer holder) { delete static_cast<SharedPixels*>(holder); },
+        new SharedPixels(pixels));
+    return gdk_pixbuf_new_from_bytes(
+        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(pixels->width()),
+        static_cast<int>(pixels->height()), static_cast<int>(pixels->width() * 4));
+}
+
 }  // namespace kelto::platform::gtk

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_web_contexts.hpp"
 
 #include "platform/gtk/gtk_scheme_request.hpp"
+#include "platform/gtk/gtk_spelling.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "runtime/fatal.hpp"
 
@@ -83,6 +84,7 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
     auto& entry = contexts_[context_key(store, proxy_url)];
     if (!entry.context) {
         entry.context = make_context(store);
+        apply_spell_checking(entry.context.get(), spelling_languages_);
         if (proxy_url) {
             g_autoptr(WebKitNetworkProxySettings) proxy =
                 webkit_network_proxy_settings_new(proxy_url->c_str(), nullptr);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
@@ -15,7 +16,10 @@ namespace kelto::platform::gtk {
 
 class WebContexts {
   public:
-    explicit WebContexts(std::string application_id) : application_id_(std::move(application_id)) {}
+    // Every context checks spelling in `spelling_languages` (none: not at all).
+    WebContexts(std::string application_id, std::vector<std::string> spelling_languages)
+        : application_id_(std::move(application_id)),
+          spelling_languages_(std::move(spelling_languages)) {}
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -32,6 +36,7 @@ class WebContexts {
     MainThreadRef<WebKitWebContext> make_context(const DataStore& store) const;
 
     std::string application_id_;
+    std::vector<std::string> spelling_languages_;
     std::mutex mutex_;
     std::map<std::string, Entry> contexts_;
 };

@@ -38,6 +38,26 @@ void set_background(GtkWidget* window, const Rgba& color) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
+// Every size the icon comes in: the window manager picks the one it draws (a task bar's, a
+// window switcher's) rather than scaling one up.
+void set_icons(GtkWindow* window, const WindowSpec& spec) {
+    GList* icons = nullptr;
+    if (spec.icon) {
+        if (GdkPixbuf* icon = make_pixbuf(*spec.icon); icon != nullptr) {
+            icons = g_list_append(icons, icon);
+        }
+    }
+    for (const SharedPixels& size : spec.icon_sizes) {
+        if (GdkPixbuf* icon = make_shared_pixbuf(size); icon != nullptr) {
+            icons = g_list_append(icons, icon);
+        }
+    }
+    if (icons != nullptr) {
+        gtk_window_set_icon_list(window, icons);
+    }
+    g_list_free_full(icons, g_object_unref);
+}
+
 std::int32_t to_physical(double logical, double scale) {
     return static_cast<std::int32_t>(std::lround(logical * scale));
 }
@@ -73,18 +93,10 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     if (spec.visible_on_all_workspaces) {
         gtk_window_stick(window);
     }
-    if (spec.theme) {
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                     *spec.theme == Theme::dark, nullptr);
-    }
     if (spec.background_color) {
         set_background(window_, *spec.background_color);
     }
-    if (spec.icon) {
-        if (g_autoptr(GdkPixbuf) icon = make_pixbuf(*spec.icon); icon != nullptr) {
-            gtk_window_set_icon(window, icon);
-        }
-    }
+    set_icons(window, spec);
     minimizable_ = spec.minimizable;
     maximizable_ = spec.maximizable;
 
@@ -92,6 +104,7 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     gtk_box_pack_end(GTK_BOX(content_), webview_->widget(), TRUE, TRUE, 0);
     gtk_container_add(GTK_CONTAINER(window_), content_);
     gtk_widget_show(content_);
+    menu_bar_ = std::make_unique<MenuBarSlot>(window, GTK_BOX(content_));
     g_object_set_data(G_OBJECT(window_), kAppWindowKey, this);
     route_keys_to_focus_first(window);
     if (!spec.accept_first_mouse) {
@@ -106,6 +119,7 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
     g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(on_active_changed), this);
     g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
     g_signal_connect(webview_->widget(), "size-allocate", G_CALLBACK(on_webview_allocate), this);
@@ -126,6 +140,9 @@ void GtkAppWindow::show(const WindowSpec& spec) {
     }
     if (!spec.visible) {
         return;
+    }
+    if (!spec.fullscreen && !spec.maximized) {
+        fit_to_work_area(spec.position);
     }
     // Without focus the window still comes to the front, but must not take the focus as it maps.
     gtk_window_set_focus_on_map(window, spec.focus);

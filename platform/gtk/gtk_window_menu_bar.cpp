@@ -41,8 +41,13 @@ std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry>
     }
     GdkRectangle anchor{.x = 0, .y = 0, .width = 1, .height = 1};
     if (position) {
-        anchor.x = static_cast<int>(std::lround(position->x));
-        anchor.y = static_cast<int>(std::lround(position->y));
+        // Measured from the web view, where the page's own coordinates start; the window's
+        // client area begins above it, at the menu bar.
+        int view_x = 0;
+        int view_y = 0;
+        gtk_widget_translate_coordinates(webview_->widget(), window_, 0, 0, &view_x, &view_y);
+        anchor.x = view_x + static_cast<int>(std::lround(position->x));
+        anchor.y = view_y + static_cast<int>(std::lround(position->y));
     } else {
         gdk_window_get_device_position(surface, pointer, &anchor.x, &anchor.y, nullptr);
     }
@@ -66,24 +71,11 @@ std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry>
 }
 
 void GtkAppWindow::show_menu_bar(const std::vector<MenuEntry>& entries, MenuObserver& observer) {
+    if (destroyed_) {
+        return;
+    }
     GtkWindow* window = GTK_WINDOW(window_);
-    if (menu_bar_ != nullptr) {
-        gtk_widget_destroy(menu_bar_);
-        menu_bar_ = nullptr;
-    }
-    if (accelerators_) {
-        gtk_window_remove_accel_group(window, accelerators_.get());
-        accelerators_.reset();
-    }
-    int height = 0;
-    if (!entries.empty()) {
-        accelerators_ = MainThreadRef<GtkAccelGroup>::adopt(gtk_accel_group_new());
-        gtk_window_add_accel_group(window, accelerators_.get());
-        menu_bar_ = build_menu_bar(entries, window, accelerators_.get(), observer);
-        gtk_box_pack_start(GTK_BOX(content_), menu_bar_, FALSE, FALSE, 0);
-        gtk_widget_show_all(menu_bar_);
-        gtk_widget_get_preferred_height(menu_bar_, nullptr, &height);
-    }
+    const int height = menu_bar_->show(entries, observer);
     const int grown = height - menu_bar_height_;
     if (grown == 0) {
         return;

@@ -145,9 +145,20 @@ const I = window.__SHELL_INTERNALS__;
 
 FRAME = "<!doctype html><title>frame</title><p>frame</p>"
 
+# Calls the command its query names ("?port=N&command=ID"), as the page saw the query.
+QUERY_COMMAND = page("""
+const command = new URLSearchParams(location.search).get('command');
+(async () => {
+  await report({command, answer: await settle(window.__SHELL_INTERNALS__.invoke(command, {}))});
+})();
+""")
+
 # A policy that blocks the bridge scheme: calls fall back to post-message for good.
+UNKNOWN_CALLBACK = 4242
+
 CSP = page("""
 const I = window.__SHELL_INTERNALS__;
+const UNKNOWN_CALLBACK = %d;
 let violations = 0;
 document.addEventListener('securitypolicyviolation', () => { violations += 1; });
 const warnings = [];
@@ -168,12 +179,16 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
     .then((value) => value.list.length));
   results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));
+  // The host streams to a callback this page never made, as after a reload.
+  results.unknownCallback = await settle(I.invoke('stream', {
+    channel: '__CHANNEL__:' + UNKNOWN_CALLBACK, count: 1, size: 2, raw: false}));
   results.violations = violations;
   results.warnings = warnings;
   await report(results);
   location.href = `http://127.0.0.1:${reportPort}/remote.html`;
 })();
-""", head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
+""" % UNKNOWN_CALLBACK,
+            head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
 
 REMOTE = page("""
 const I = window.__SHELL_INTERNALS__;

@@ -344,6 +344,35 @@ class WaylandDisplay:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+class SessionBus:
+    """A private session bus that lives while its dbus-run-session does. The services the bus
+    starts on demand run in `env` (by default this process's environment); `config` names a
+    bus configuration of its own instead of the standard session's."""
+
+    def __init__(self, env=None, config=None):
+        options = ["--config-file", config] if config else []
+        self.process = subprocess.Popen(
+            ["dbus-run-session", *options, "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+            env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True)
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.close()
+            raise RuntimeError("dbus-run-session gave no bus address")
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address}
+
+    def close(self):
+        # The end of its child ends the bus.
+        self.process.stdin.close()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(10)
+        self.process.stdout.close()
+
+
 class ServiceStandIn:
     """Loopback HTTP server: serves test pages, collects the reports they POST to /report, and
     records CONNECT requests (where a page was sent through it as a proxy)."""
@@ -430,6 +459,13 @@ class Profile:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+# One console message as the engine writes it: "[URL:LINE:COLUMN: ]CONSOLE [KIND ]LEVEL TEXT",
+# without a kind for what a script wrote (console.warn: "CONSOLE WARN TEXT"), with one for the
+# engine's own messages ("CONSOLE SECURITY ERROR TEXT").
+CONSOLE_LINE = re.compile(r"^(?:.*?:\d+:\d+: )?CONSOLE "
+                          r"(?P<level>(?:[A-Z]+ )??(?:LOG|INFO|DEBUG|WARN|ERROR)) (?P<text>.*)$")
+
+
 class App:
     """One run of the product or the test host in the display."""
 
@@ -462,6 +498,20 @@ class App:
         self.stderr_file.seek(0)
         return self.stderr_file.read().decode(errors="replace")
 
+    def console_messages(self):
+        """With the test host's --console-messages yes: what the pages wrote to the engine's
+        console, as (level, text) pairs in order: "WARN" for console.warn, "SECURITY ERROR" for
+        the engine's own report of a refused load, ..."""
+        found = []
+        for line in self.stderr().splitlines():
+            match = CONSOLE_LINE.match(line)
+            if match:
+                found.append((match["level"], match["text"]))
+        return found
+
+    def stderr_without_console(self):
+        return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
+
     def stdout_lines(self):
         self.stdout_file.seek(0)
         return self.stdout_file.read().decode(errors="replace").splitlines()
@@ -489,6 +539,30 @@ class App:
             self.process.wait(10)
         self.stderr_file.close()
         self.stdout_file.close()
+
+
+def window_icons(display, window):
+    """Every picture of an X window's _NET_WM_ICON, in order: [(width, height, [ARGB values])].
+    xprop reads all of the property only when told to: its default length cuts large icons."""
+    out = display.run(["xprop", "-len", "100000000", "-id", window, "-notype", "32c",
+                       "_NET_WM_ICON"])
+    if "=" not in out:
+        return []
+    values = [int(value) for value in re.findall(r"\d+", out.split("=", 1)[1])]
+    icons = []
+    while len(values) >= 2:
+        width, height = values[0], values[1]
+        icons.append((width, height, values[2:2 + width * height]))
+        values = values[2 + width * height:]
+    return icons
+
+
+def png_argb(path):
+    """A PNG's pixels as ARGB values (as _NET_WM_ICON holds them), decoded by ImageMagick."""
+    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
+                         check=True, timeout=30).stdout
+    return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]
+            for i in range(0, len(raw), 4)]
 
 
 def write_files(folder, files):

@@ -67,3 +67,23 @@ REMOTE_PAGE = """<!doctype html><meta charset=utf-8><title>remote</title>
 })();
 </script>
 """
+
+# A local page whose right-click pops up a page-made menu at the event's own point, as a page's
+# context menu does. Once the menu is made it reports {ready: the viewport's height}, then each
+# popup's answer with the point it was given.
+CONTEXT_MENU_PAGE = """<!doctype html><meta charset=utf-8><title>context menu</title>
+<body style="margin:0;background:#3b6cf6">
+<script>""" + pages.LOOPBACK_REPORT + """
+const I = window.__SHELL_INTERNALS__;
+const made = I.invoke('plugin:menu|new', {kind: 'Menu', options: {items: [
+  {id: 'one', text: 'One'}, {id: 'two', text: 'Two'}]}});
+made.then(() => report({ready: innerHeight}));
+addEventListener('contextmenu', async (event) => {
+  event.preventDefault();
+  const at = {Logical: {x: event.clientX, y: event.clientY}};
+  const answer = await settle(made.then((menu) => I.invoke('plugin:menu|popup',
+                                                            {rid: menu[0], kind: 'Menu', at})));
+  report({popup: answer, x: event.clientX, y: event.clientY});
+});
+</script>
+"""

@@ -4,27 +4,10 @@ there by its desktop entry's command, with a home of its own."""
 import os
 import re
 import shutil
-import subprocess
 import tempfile
 
 import harness
 import package_files as pf
-
-
-def wm_icon_argb(display, window):
-    """The window's first _NET_WM_ICON picture: (width, height, [ARGB values])."""
-    out = display.run(["xprop", "-id", window, "-notype", "32c", "_NET_WM_ICON"])
-    values = [int(value) for value in re.findall(r"\d+", out.split("=", 1)[1])]
-    width, height = values[0], values[1]
-    return width, height, values[2:2 + width * height]
-
-
-def png_argb(display, path):
-    """A PNG's pixels as ARGB values, decoded by ImageMagick."""
-    raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,
-                         check=True, timeout=30).stdout
-    return [(raw[i + 3] << 24) | (raw[i] << 16) | (raw[i + 1] << 8) | raw[i + 2]
-            for i in range(0, len(raw), 4)]
 
 
 class InstalledPackage(harness.EngineTestCase):
@@ -50,13 +33,17 @@ class InstalledPackage(harness.EngineTestCase):
                          [keys["StartupWMClass"], keys["StartupWMClass"]])
         self.assertEqual(keys["StartupWMClass"], pf.IDENTIFIER)
 
-        width, height, argb = harness.wait_for(
-            lambda: "_NET_WM_ICON" in self.display.run(["xprop", "-id", window]) and
-            wm_icon_argb(self.display, window), 10, what="the window icon")
-        installed = os.path.join(root, f"usr/share/icons/hicolor/{width}x{height}/apps",
-                                 f"{keys['Icon']}.png")
-        self.assertTrue(os.path.isfile(installed), installed)
-        self.assertEqual(argb, png_argb(self.display, installed))
+        # The window carries its icon in the icon theme's sizes up to 256, each the installed
+        # picture of that size, pixel for pixel: none is another scaled.
+        icons = harness.wait_for(lambda: harness.window_icons(self.display, window), 10,
+                                 what="the window icon")
+        self.assertEqual([(width, height) for width, height, _ in icons],
+                         [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)])
+        for width, height, argb in icons:
+            installed = os.path.join(root, f"usr/share/icons/hicolor/{width}x{height}/apps",
+                                     f"{keys['Icon']}.png")
+            self.assertTrue(os.path.isfile(installed), installed)
+            self.assertEqual(argb, harness.png_argb(installed), installed)
         self.display.screenshot(window, "installed-package-window.png")
 
         self.close_through_window_manager(window)

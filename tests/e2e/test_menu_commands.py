@@ -151,14 +151,16 @@ class MenuCommands(harness.EngineTestCase):
             self.assertEqual(self.next_report("click"),
                              {"click": "ping", "message": "ping", "index": 1})
 
-        with self.subTest("a popup at a position in the window"):
+        with self.subTest("a popup at a position in the web view"):
             self.assertIsNone(self.ok("plugin:menu|popup", {
                 "rid": menu_rid, "kind": "Menu", "at": {"Logical": {"x": 120, "y": 300}}}))
             popup, x, rows = self.open_menu(2)
             self.display.screenshot("root", "menu-commands-popup.png")
             _, menu_x, menu_y, _, _ = self.menu_windows()[0]
+            # Below the menu bar: the web view is the client area's lowest 780 points.
+            view_top = top + self.display.client_geometry(window)[1] - 780
             self.assertLess(abs(menu_x - (left + 120)), 8)
-            self.assertLess(abs(menu_y - (top + 300)), 8)
+            self.assertLess(abs(menu_y - (view_top + 300)), 8)
             # Into Actions, then Ping in the submenu that opens beside it.
             self.click(x, rows[0])
             _, x, rows = self.open_menu(3, exclude=(popup,))
@@ -275,6 +277,38 @@ class MenuCommands(harness.EngineTestCase):
 
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
+
+    def test_a_right_click_pops_the_menu_up_at_its_point(self):
+        # "at" is measured from the web view, where the event's clientX and clientY start:
+        # the menu's corner is where the pointer was, below the menu bar.
+        assets = self.folder("kelto-context-", {"context.html": menu_pages.CONTEXT_MENU_PAGE})
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                app = self.launch_test_host(
+                    "--url", f"shell://localhost/context.html?port={self.service.port}",
+                    "--assets", assets, extra_env={"GDK_SCALE": str(scale)})
+                viewport_height = self.service.report()["ready"]
+                window = app.main_window()
+                self.display.wait_for_focus(window)
+                width, height, left, top = self.display.client_geometry(window)
+                view_top = top + height - viewport_height * scale
+                for x, y in ((40, 30), (250, 410)):
+                    point = (left + x * scale, view_top + y * scale)
+                    self.display.run(["xdotool", "mousemove", *map(str, point), "click", "3"])
+                    self.assertEqual(self.service.report(),
+                                     {"popup": {"ok": None}, "x": x, "y": y})
+                    _, menu_x, menu_y, _, _ = harness.wait_for(self.menu_windows, 10,
+                                                               what="the popup to open")[0]
+                    self.display.screenshot("root", f"menu-commands-context-{scale}.png")
+                    # X works in physical pixels, GTK in whole units of the scale: a corner
+                    # may be off by less than one unit.
+                    self.assertLess(abs(menu_x - point[0]), scale, (menu_x, point))
+                    self.assertLess(abs(menu_y - point[1]), scale, (menu_y, point))
+                    self.display.run(["xdotool", "key", "Escape"])
+                    harness.wait_for(lambda: not self.menu_windows(), 10,
+                                     what="the popup to close")
+                self.close_through_window_manager(window)
+                self.assert_quiet_exit(app)
 
 
 if __name__ == "__main__":

@@ -13,29 +13,6 @@ import harness
 IDENTIFIER = ".".join(reversed(harness.SERVICE_HOST.split("."))) + ".desktop"
 
 
-class SessionBus:
-    """A private session bus that lives while its dbus-run-session does."""
-
-    def __init__(self):
-        self.process = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.process.stdout.readline().strip()
-        if not self.address:
-            self.close()
-            raise RuntimeError("dbus-run-session gave no bus address")
-        self.env = {"DBUS_SESSION_BUS_ADDRESS": self.address}
-
-    def close(self):
-        # The end of its child ends the bus.
-        self.process.stdin.close()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait(10)
-
-
 def data_folders(profile):
     """The web engine's folders of the application in a profile."""
     return [os.path.join(profile.env[name], IDENTIFIER)
@@ -48,7 +25,7 @@ class SingleInstance(harness.EngineTestCase):
         super().setUp()
         if not shutil.which("dbus-run-session"):
             self.skipTest("dbus-run-session is missing: scripts/install-deps.sh --tests")
-        self.bus = SessionBus()
+        self.bus = harness.SessionBus()
         self.addCleanup(self.bus.close)
         self.page_url = self.service.url("/page.html")
         self.service.pages["/page.html"] = (

@@ -6,12 +6,14 @@ can truthfully say."""
 
 import json
 import os
+import re
 import signal
 import subprocess
 import time
 
 import command_pages
 import harness
+import menu_pages
 import pages
 
 IDENTIFIER = ".".join(reversed(harness.SERVICE_HOST.split("."))) + ".desktop"
@@ -84,6 +86,20 @@ class WaylandSession(harness.EngineTestCase):
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])
+
+    def test_a_new_window_fits_an_output_too_small_for_it(self):
+        # At scale 2 the output is 640 x 512 points, less than the window's 780 points of page
+        # and even its minimum of 520: the window opens as tall as the output, no taller. The
+        # compositor's own title bar is its business: a client is not told its size.
+        self.addCleanup(self.display.swaymsg, "output", "HEADLESS-1", "scale", "1")
+        self.display.swaymsg("output", "HEADLESS-1", "scale", "2")
+        app = self.launch(harness.DESKTOP)
+        window = app.main_window()
+        self.display.wait_for_focus(window)
+        self.assertEqual(self.display.client_geometry(window)[:2], (460, 512))
+        self.display.screenshot(None, "wayland-fitted.png")
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
 
     def test_the_menu_bar_opens_from_the_keyboard_and_its_item_acts(self):
         assets = self.folder("kelto-wayland-", {"plain.html": PLAIN_PAGE})
@@ -236,6 +252,68 @@ class WaylandSession(harness.EngineTestCase):
         for command, result in zip(commands, results):
             self.assertIn("ok", result, f"{command}: {result}")
         return {command: result["ok"] for command, result in zip(commands, results)}
+
+    def test_a_right_click_pops_the_menu_up_at_its_point(self):
+        # "at" is measured from the web view, where the event's clientX and clientY start: the
+        # menu's corner is where the pointer was, at output scales 1 and 2. The compositor tells
+        # no client where its popup went; the output shows it.
+        assets = self.folder("kelto-wayland-", {"context.html": menu_pages.CONTEXT_MENU_PAGE})
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/context.html?port={self.service.port}",
+            "--assets", assets)
+        self.assertEqual(self.service.report(), {"ready": 780})
+        window = app.main_window()
+        self.display.wait_for_focus(window)
+        self.addCleanup(self.display.swaymsg, "output", "HEADLESS-1", "scale", "1")
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                self.display.swaymsg("output", "HEADLESS-1", "scale", str(scale))
+                # Onto the output that the scale has made smaller.
+                self.display.swaymsg(f"[con_id={window}]", "move", "position", "0", "0")
+                left, top = self.web_view_origin(window)
+                for x, y in ((40, 30), (200, 150)):
+                    point = ((left + x) * scale, (top + y) * scale)
+                    self.assertTrue(0 <= point[0] < 1100 and 0 <= point[1] < 900, point)
+                    self.display.move_pointer(*point)
+                    before = harness.wait_for(self.stable_output, 20, what="a still output")
+                    self.display.click(3)
+                    self.assertEqual(self.service.report(),
+                                     {"popup": {"ok": None}, "x": x, "y": y})
+                    corner = harness.wait_for(lambda: self.changed_corner(before), 10,
+                                              what="the popup on the output")
+                    self.display.screenshot(None, f"wayland-context-{scale}.png")
+                    self.assertLess(abs(corner[0] - point[0]), scale, (corner, point))
+                    self.assertLess(abs(corner[1] - point[1]), scale, (corner, point))
+                    self.display.keys("Escape")
+                    harness.wait_for(lambda: self.changed_corner(before) is None, 10,
+                                     what="the popup to close")
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
+
+    def output_shot(self, name):
+        path = os.path.join(self.folder("kelto-output-"), name)
+        self.display.run(["grim", path])
+        return path
+
+    def stable_output(self):
+        """A capture of the output that a second one, a moment later, matches."""
+        first = self.output_shot("first.png")
+        time.sleep(0.2)
+        return first if self.changed_box(first, self.output_shot("second.png")) is None else None
+
+    def changed_box(self, before, after):
+        """The box (x, y, width, height) in output pixels around every pixel that differs
+        clearly between two captures; None when none does."""
+        box = self.display.run(["convert", before, after, "-compose", "difference", "-composite",
+                                "-colorspace", "gray", "-threshold", "20%", "-format", "%@",
+                                "info:"])
+        width, height, x, y = (int(v) for v in re.fullmatch(r"(\d+)x(\d+)\+(\d+)\+(\d+)",
+                                                          box.strip()).groups())
+        return (x, y, width, height) if width > 0 else None
+
+    def changed_corner(self, before):
+        box = self.changed_box(before, self.output_shot("now.png"))
+        return box and box[:2]
 
     def test_a_click_into_the_inactive_window_only_activates_it(self):
         # Wayland gives no server time to tell the activating press by: it is the press that

@@ -6,6 +6,8 @@ import time
 import harness
 import pages
 
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "icons")
+
 
 class ProductWindow(harness.EngineTestCase):
 
@@ -30,6 +32,16 @@ class ProductWindow(harness.EngineTestCase):
         # The window system centres it; the frame adds a little on each side.
         self.assertLessEqual(abs(x + width / 2 - screen_width / 2), 10)
         self.assertLessEqual(abs(y + height / 2 - screen_height / 2), 60)
+        # Its icon in the icon theme's sizes, so that a task bar or window switcher draws one
+        # made for its size; the packaging icons are those pictures.
+        icons = harness.window_icons(self.display, window)
+        self.assertEqual([(icon_width, icon_height) for icon_width, icon_height, _ in icons],
+                         [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)])
+        committed = {32: "32x32.png", 128: "128x128.png", 256: "128x128@2x.png"}
+        for edge, _, argb in icons:
+            if edge in committed:
+                self.assertEqual(argb, harness.png_argb(os.path.join(ICONS, committed[edge])),
+                                 committed[edge])
         shot = self.display.screenshot(window, "product-window.png")
         self.assertGreater(os.path.getsize(shot), 0)
 

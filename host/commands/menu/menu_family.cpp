@@ -12,6 +12,7 @@
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"
 #include "host/commands/menu/menu_click_channels.hpp"
+#include "host/commands/menu/menu_command_names.hpp"
 #include "host/commands/menu/menu_item_maker.hpp"
 #include "host/commands/menu/menu_targets.hpp"
 #include "host/commands/position_argument.hpp"
@@ -31,7 +32,7 @@ enum class Placement { end, start, at_position };
 class MenuFamily final : public CommandTableFamily {
   public:
     explicit MenuFamily(FamilyHost& host)
-        : CommandTableFamily("menu", RunOn::main_thread, host.poster()),
+        : CommandTableFamily(kMenuCommands, RunOn::main_thread, host.poster()),
           host_(host),
           app_name_(host.default_menu_facts().app_name) {
         add_commands();
@@ -56,7 +57,7 @@ class MenuFamily final : public CommandTableFamily {
 
     // Making menus and items.
     CommandAnswer make_item(const CommandArguments&, const Invocation&, ResourceTable&);
-    CommandAnswer make_default_menu(ResourceTable& table);
+    CommandAnswer make_default_menu(const Invocation& call, ResourceTable& table);
     // What a menu holds.
     CommandAnswer append(const CommandArguments&, const Invocation&, ResourceTable&);
     CommandAnswer prepend(const CommandArguments&, const Invocation&, ResourceTable&);
@@ -103,7 +104,7 @@ void MenuFamily::add_commands() {
         if (!table) {
             return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
         }
-        return make_default_menu(*table);
+        return make_default_menu(call, *table);
     });
     for (auto& [name, handler] : item_state_commands()) {
         add(std::move(name), [this, handler = std::move(handler)](const CommandArguments& args,
@@ -156,11 +157,16 @@ CommandAnswer MenuFamily::make_item(const CommandArguments& args, const Invocati
     KELTO_TRY(const auto handler, args.optional_as("handler", channels::parse_channel_argument));
     KELTO_TRY(const auto item,
               maker(table, call).make_new(kind, options.value_or(NewItemOptions{}), handler));
+    if (kind == ItemKind::menu) {
+        item->set_maker(call.webview_label);
+    }
     return added(table, item);
 }
 
-CommandAnswer MenuFamily::make_default_menu(ResourceTable& table) {
-    return added(table, menu::build_default_menu(host_.default_menu_facts()));
+CommandAnswer MenuFamily::make_default_menu(const Invocation& call, ResourceTable& table) {
+    auto made = menu::build_default_menu(host_.default_menu_facts());
+    made->set_maker(call.webview_label);
+    return added(table, made);
 }
 
 CommandAnswer MenuFamily::append(const CommandArguments& args, const Invocation& call,
@@ -248,10 +254,10 @@ CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& 
     return json_answer(nullptr);
 }
 
-CommandAnswer MenuFamily::set_as_app_menu(const CommandArguments& args, const Invocation&,
+CommandAnswer MenuFamily::set_as_app_menu(const CommandArguments& args, const Invocation& call,
                                           ResourceTable& table) {
     KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
-    return previous_menu(table, host_.menu().set_menu(menu));
+    return previous_menu(table, host_.menu().set_menu(menu), call.webview_label);
 }
 
 CommandAnswer MenuFamily::set_as_window_menu(const CommandArguments& args, const Invocation& call,
@@ -259,7 +265,7 @@ CommandAnswer MenuFamily::set_as_window_menu(const CommandArguments& args, const
     KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
     KELTO_TRY(const auto label, window_label(args, call));
     KELTO_TRY(const auto previous, host_.menu().set_window_menu(label, menu));
-    return previous_menu(table, previous);
+    return previous_menu(table, previous, call.webview_label);
 }
 
 CommandAnswer MenuFamily::set_as_windows_menu(const CommandArguments& args, const Invocation&,

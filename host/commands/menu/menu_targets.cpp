@@ -65,8 +65,9 @@ CommandAnswer reference_answer(ResourceTable& table, const MenuItem::Ptr& item) 
     return json_answer(answer);
 }
 
-CommandAnswer previous_menu(ResourceTable& table, const MenuItem::Ptr& menu) {
-    if (!menu) {
+CommandAnswer previous_menu(ResourceTable& table, const MenuItem::Ptr& menu,
+                            std::string_view caller_webview) {
+    if (!menu || (menu->maker() == caller_webview && !table.find(menu))) {
         return json_answer(nullptr);
     }
     auto rid = table.find_or_add(menu);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,11 @@ CommandAnswer added(ResourceTable& table, const menu::MenuItem::Ptr& item);
 Read<boost::json::value> reference(ResourceTable& table, const menu::MenuItem::Ptr& item);
 // That reference as a command's answer, or null when there is no item.
 CommandAnswer reference_answer(ResourceTable& table, const menu::MenuItem::Ptr& item);
-// [resource id, item id] of a replaced menu, or null.
-CommandAnswer previous_menu(ResourceTable& table, const menu::MenuItem::Ptr& menu);
+// [resource id, item id] of a replaced menu, or null. The caller's page gets back a menu it made
+// only while it still holds an id for it: closing that id said it was done with the menu, and a
+// new id each time would keep every replaced menu of a page that ignores these answers.
+CommandAnswer previous_menu(ResourceTable& table, const menu::MenuItem::Ptr& menu,
+                            std::string_view caller_webview);
 
 // The commands on one item's state (text, enabled, accelerator, checked, icon), by name.
 using ItemStateCommand = std::function<CommandAnswer(const CommandArguments&, ResourceTable&)>;

@@ -109,8 +109,14 @@ TEST_F(ApplicationEventsTest, WindowChangesReachTheWindowsListenersWithPhysicalP
          R"(({event: "shell://theme-changed", payload: "dark"})"},
     };
     run([&] {
-        for (const auto* name : {"shell://resize", "shell://move", "shell://focus", "shell://blur",
-                                 "shell://scale-change", "shell://theme-changed"}) {
+        for (const auto* name : {
+                 "shell://resize",
+                 "shell://move",
+                 "shell://focus",
+                 "shell://blur",
+                 "shell://scale-change",
+                 "shell://theme-changed",
+             }) {
             listen(name, R"({"kind":"WebviewWindow","label":"main"})");
             // Window events go to window targets only, never to AnyLabel or Webview.
             listen(name, R"({"kind":"AnyLabel","label":"main"})");

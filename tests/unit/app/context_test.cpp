@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/access_list.hpp"
 #include "src/embedded.hpp"
 
 namespace kelto::app {
@@ -21,7 +22,7 @@ TEST(Context, ProductContextHoldsEveryPart) {
     EXPECT_EQ(context->default_window_icon.rgba().size(), 4096u);
     EXPECT_FALSE(context->app_icon);
     EXPECT_TRUE(std::holds_alternative<host::BrownfieldPattern>(context->pattern));
-    EXPECT_EQ(context->access_list.resolved.allowed.size(), 92u);
+    EXPECT_EQ(context->access_list.resolved.allowed, build_access_list()->resolved.allowed);
     EXPECT_TRUE(context->plugin_scripts.empty());
     ASSERT_NE(context->assets, nullptr);
     EXPECT_TRUE(context->assets->get("/index.html"));

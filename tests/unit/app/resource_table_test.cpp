@@ -15,10 +15,13 @@ TEST(ResourceTable, FindsAnObjectByItselfWhileAnyOfItsIdsRemains) {
     ASSERT_NE(first, second);
 
     EXPECT_TRUE(table.remove(first));
+    EXPECT_EQ(table.find(object), second);
     EXPECT_EQ(table.find_or_add(object).value(), second);
     EXPECT_EQ(table.size(), 1u);
 
     EXPECT_TRUE(table.remove(second));
+    EXPECT_EQ(table.find(object), std::nullopt);
+    EXPECT_EQ(table.size(), 0u);
     const auto again = table.find_or_add(object).value();
     EXPECT_EQ(table.get<int>(again), object);
     EXPECT_EQ(table.size(), 1u);

@@ -104,5 +104,17 @@ TEST(PackagingIcons, ThirtyTwoPixelDrawingIsTheWindowIcon) {
     EXPECT_EQ(render_icon(32), app::default_window_icon().rgba());
 }
 
+TEST(PackagingIcons, WindowIconComesInThePackagingSizesUpTo256) {
+    std::vector<std::uint32_t> edges;
+    for (const auto& icon : app::default_window_icon_sizes()) {
+        ASSERT_EQ(icon->width(), icon->height());
+        EXPECT_TRUE(icon->rgba() == render_icon(icon->width())) << icon->width();
+        edges.push_back(icon->width());
+    }
+    // The window icon itself is the 32-pixel one; 512 is more than a window icon needs.
+    EXPECT_EQ(edges, (std::vector<std::uint32_t>{16, 48, 128, 256}));
+    EXPECT_EQ(packaging_icon_sizes(), (std::vector<std::uint32_t>{16, 32, 48, 128, 256, 512}));
+}
+
 }  // namespace
 }  // namespace kelto::tools

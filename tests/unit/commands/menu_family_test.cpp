@@ -332,5 +332,47 @@ TEST(MenuFamily, ClosedMenusAreReleasedWithTheirChannels) {
     EXPECT_GE(ended, 2u * kRounds - 128u);
 }
 
+// A page that installs menu after menu and closes each one's id, never reading what the install
+// answers, leaves nothing behind: its own closed menus are not handed back under new ids. The
+// default menu, which was never the page's, still is.
+TEST(MenuFamily, MenusThePageClosedAreNotHandedBackWhenReplaced) {
+    CommandHarness harness;
+    harness.app().install_default_menu();
+    std::vector<Step> steps;
+    constexpr int kRounds = 50;
+    std::vector<std::size_t> installs;
+    // A call of `command` on the resource id that step `made` answered.
+    auto on_made = [](std::string family, std::string command, std::size_t made) -> Step {
+        return [family, command, made](const Answers& answers) {
+            const auto rid = boost::json::serialize(answers[made].value.as_array()[0]);
+            return std::optional<Call>(Call{family, command, R"({"rid":)" + rid + "}"});
+        };
+    };
+    for (const char* install : {"set_as_window_menu", "set_as_app_menu"}) {
+        for (int i = 0; i < kRounds; ++i) {
+            const auto made = steps.size();
+            steps.push_back(menu("new", R"({"kind":"Menu","options":{"items":[
+                {"text":"File","items":[{"text":"Open","accelerator":"Ctrl+O"}]}]}})"));
+            installs.push_back(steps.size());
+            steps.push_back(on_made("menu", install, made));
+            steps.push_back(on_made("resources", "close", made));
+        }
+    }
+    std::size_t table_size = 99;
+    steps.push_back(act([&] { table_size = harness.app().webview_resources("main")->size(); }));
+    const auto answers = run_steps(harness, steps);
+    ASSERT_EQ(answers.size(), 2u * 3u * kRounds);
+    const auto default_at = installs[kRounds];
+    for (const auto at : installs) {
+        if (at == default_at) {
+            ASSERT_TRUE(answers[at].value.is_array()) << ok(answers[at]);
+        } else {
+            EXPECT_EQ(ok(answers[at]), "null") << "install " << at;
+        }
+    }
+    // Only the default menu, answered to the page once, holds an id.
+    EXPECT_EQ(table_size, 1u);
+}
+
 }  // namespace
 }  // namespace kelto::test

@@ -37,7 +37,9 @@ TEST(WindowSpec, CarriesTheEntrysWindowKeysAndTheDefaultIcon) {
     config.theme = Theme::dark;
     config.background_color = Color{1, 2, 3, 4};
     const auto icon = runtime::RgbaImage::make(1, 1, {9, 9, 9, 9}).value();
-    const auto spec = make_window_spec(config, {}, icon);
+    const auto larger = std::make_shared<const runtime::RgbaImage>(
+        runtime::RgbaImage::make(2, 2, std::vector<std::uint8_t>(16, 9)).value());
+    const auto spec = make_window_spec(config, {}, icon, {larger});
     EXPECT_EQ(spec.title, "T");
     EXPECT_FALSE(spec.resizable || spec.minimizable || spec.closable || spec.visible);
     EXPECT_TRUE(spec.always_on_top);
@@ -45,6 +47,8 @@ TEST(WindowSpec, CarriesTheEntrysWindowKeysAndTheDefaultIcon) {
     EXPECT_EQ(spec.background_color, (platform::Rgba{1, 2, 3, 4}));
     ASSERT_TRUE(spec.icon);
     EXPECT_EQ(spec.icon->rgba(), icon.rgba());
+    // Shared, not copied.
+    EXPECT_EQ(spec.icon_sizes, std::vector<platform::SharedPixels>{larger});
 }
 
 }  // namespace
