@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    libgtk-3-dev libwebkit2gtk-4.1-dev libenchant-2-dev
+    libgtk-3-dev libwebkit2gtk-4.1-dev libenchant-2-dev libx11-dev
     libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
     libbrotli-dev libicu-dev zlib1g-dev
     dpkg-dev file

@@ -6,6 +6,7 @@
 #include "host/app/invoke_key.hpp"
 #include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/gtk_process_setup.hpp"
 #include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
@@ -74,6 +75,8 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     auto context = build_context_on_thread(app_constants(), std::move(assets));
     apply(overrides, context);
+    // While no other thread runs: it may set the environment.
+    platform::gtk::prepare_process(context.config.identity.identifier);
     // The first page waits for its host's address; the system's resolver is asked now, while the
     // toolkit and the engine start, and the engine's own lookup finds it in the resolver's cache.
     if (auto host = host::host_to_resolve_ahead(context.config)) {

@@ -27,9 +27,9 @@ GVariant* unwrap(GVariant* value) {
     return current;
 }
 
-}  // namespace
-
-std::optional<bool> dark_from_color_scheme(std::uint32_t scheme) {
+// The portal's value as a dark preference: 1 prefers dark, 2 prefers light; 0 (no preference)
+// and values the portal does not define leave it to the toolkit.
+std::optional<bool> dark_from_color_scheme(guint32 scheme) {
     switch (scheme) {
         case 1:
             return true;
@@ -39,6 +39,8 @@ std::optional<bool> dark_from_color_scheme(std::uint32_t scheme) {
             return std::nullopt;
     }
 }
+
+}  // namespace
 
 DesktopColorScheme::DesktopColorScheme()
     : cancellable_(MainThreadRef<GCancellable>::adopt(g_cancellable_new())) {
@@ -104,16 +106,16 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
         g_source_destroy(timeout);
         g_source_unref(timeout);
     }
-    const bool still_pending = answer_pending_;
-    if (still_pending) {
-        // The late answer is asked for again on the program's own loop, to be followed there.
+    const bool unanswered = answer_pending_;
+    if (unanswered) {
         g_cancellable_cancel(cancellable_.get());
     }
     while (g_main_context_iteration(context, FALSE)) {
     }
     g_main_context_pop_thread_default(context);
     g_main_context_unref(std::exchange(first_read_context_, nullptr));
-    if (still_pending) {
+    if (unanswered && !forced_) {
+        // The late answer is asked for again on the program's own loop, to be followed there.
         cancellable_ = MainThreadRef<GCancellable>::adopt(g_cancellable_new());
         read("ReadOne");
     }

@@ -7,7 +7,6 @@
 #include <gio/gio.h>
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 
 #include "platform/gtk/main_thread_ref.hpp"
@@ -58,9 +57,5 @@ class DesktopColorScheme {
     // A change announced by the portal is newer than any answer to the first read still to come.
     bool changed_ = false;
 };
-
-// The portal's color-scheme value as a dark preference: true for dark (1), false for light (2),
-// none for no preference (0) or a value the portal does not define.
-std::optional<bool> dark_from_color_scheme(std::uint32_t scheme);
 
 }  // namespace kelto::platform::gtk

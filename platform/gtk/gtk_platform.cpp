@@ -8,7 +8,9 @@
 #include "platform/gtk/gtk_application_name.hpp"
 #include "platform/gtk/gtk_color_scheme.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
+#include "platform/gtk/gtk_display_loss.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
+#include "platform/gtk/gtk_signals.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
 #include "platform/gtk/gtk_spelling.hpp"
 #include "platform/gtk/gtk_timer.hpp"
@@ -30,7 +32,9 @@ class GtkPlatform final : public Platform {
   public:
     GtkPlatform(std::string application_id, std::vector<std::string> spelling_languages)
         : contexts_(std::move(application_id), std::move(spelling_languages)),
-          loop_(g_main_loop_new(nullptr, FALSE)) {}
+          loop_(g_main_loop_new(nullptr, FALSE)) {
+        quit_on_termination_signals(loop_);
+    }
     ~GtkPlatform() override { g_main_loop_unref(loop_); }
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
@@ -134,6 +138,7 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
+    end_on_display_loss(gdk_display_get_default());
     // The class part of the window class is the identifier too, as the installed desktop entry's
     // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
     gdk_set_program_class(application_id.c_str());

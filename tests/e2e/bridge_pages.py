@@ -2,6 +2,8 @@
 are served by the local scheme from a test folder; they learn the report server's port from their
 query ("?port=N")."""
 
+import json
+
 import pages
 
 # Reports to the loopback server whatever origin the page has.
@@ -158,7 +160,7 @@ UNKNOWN_CALLBACK = 4242
 
 CSP = page("""
 const I = window.__SHELL_INTERNALS__;
-const UNKNOWN_CALLBACK = %d;
+const UNKNOWN_CALLBACK = CALLBACK_ID;
 let violations = 0;
 document.addEventListener('securitypolicyviolation', () => { violations += 1; });
 const warnings = [];
@@ -187,16 +189,26 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   await report(results);
   location.href = `http://127.0.0.1:${reportPort}/remote.html`;
 })();
-""" % UNKNOWN_CALLBACK,
+""".replace("CALLBACK_ID", str(UNKNOWN_CALLBACK)),
             head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
+
+# What the remote page calls: every one refused by the access list, which grants a remote origin
+# nothing.
+REMOTE_REFUSED = [
+    "plugin:app|version",
+    "echo",
+    "plugin:window|title",
+    "plugin:event|listen",
+    "plugin:window|internal_toggle_maximize",
+]
+# Passes the access check from any origin.
+CHANNEL_FETCH = "plugin:__SHELL_CHANNEL__|fetch"
 
 REMOTE = page("""
 const I = window.__SHELL_INTERNALS__;
 (async () => {
   const results = {};
-  for (const command of ['plugin:app|version', 'echo', 'plugin:window|title',
-                         'plugin:event|listen', 'plugin:window|internal_toggle_maximize',
-                         'plugin:__SHELL_CHANNEL__|fetch']) {
+  for (const command of COMMANDS) {
     results[command] = await settle(I.invoke(command, {}));
   }
   results.print = await settle(window.print());
@@ -209,7 +221,7 @@ const I = window.__SHELL_INTERNALS__;
   });
   await report(results);
 })();
-""")
+""".replace("COMMANDS", json.dumps(REMOTE_REFUSED + [CHANNEL_FETCH])))
 
 INTRUDER = page("""
 const handlers = window.webkit && window.webkit.messageHandlers;

@@ -146,12 +146,11 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(len(fallback), 1, app.console_messages())
 
     def check_remote_page(self, r):
-        for command in ("plugin:app|version", "echo", "plugin:window|title", "plugin:event|listen",
-                        "plugin:window|internal_toggle_maximize"):
+        for command in bridge_pages.REMOTE_REFUSED:
             self.assertEqual(r[command], {"error": NOT_ALLOWED.format(command)})
         self.assertEqual(r["print"], {"error": NOT_ALLOWED.format("plugin:webview|print")})
         # The channel fetch passes the access check from any origin.
-        fetch = r["plugin:__SHELL_CHANNEL__|fetch"]
+        fetch = r[bridge_pages.CHANNEL_FETCH]
         self.assertIn("error", fetch)
         self.assertNotIn("not allowed by ACL", fetch["error"])
         self.assertEqual(r["frame"], {"reachable": False, "internals": "undefined"})

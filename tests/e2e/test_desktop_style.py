@@ -130,6 +130,26 @@ class DesktopStyle(harness.EngineTestCase):
         self.close_through_window_manager(window)
         self.assertEqual(app.wait(10), 0)
 
+    def test_a_late_answer_is_followed_when_it_comes(self):
+        self.unexpected = []
+        self.session.close()
+        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
+        self.addCleanup(self.session.close)
+        portal = subprocess.Popen(
+            [desktop_session.SYSTEM_PYTHON, os.path.join(desktop_session.HERE, "slow_portal.py"),
+             "4", "1"], env=self.session.tool_env, stdout=subprocess.PIPE, text=True)
+        self.addCleanup(harness.end_processes, portal)
+        self.addCleanup(portal.stdout.close)
+        self.assertEqual(portal.stdout.readline().strip(), "ready")
+        # The window does not wait that long: it opens in the toolkit's style, and follows the
+        # desktop once the portal has answered.
+        app, window, start = self.start()
+        self.assertEqual((start["dark"], start["theme"]), (False, "light"))
+        self.assertEqual(self.next_report("event")["payload"], "dark")
+        media = self.next_report("media")
+        self.assertEqual((media["dark"], media["theme"]), (True, "dark"))
+        self.wait_for_style(window, "style-late-answer.png", dark=True)
+
     def test_a_forced_theme_wins_over_the_desktop(self):
         self.unexpected = []
         self.switch("prefer-dark", 1)
@@ -160,3 +180,4 @@ class DesktopStyleOnWayland(DesktopStyle):
     test_no_preference_is_the_toolkits_own_style = None
     test_without_a_portal_the_toolkits_own_settings_stand = None
     test_a_forced_theme_wins_over_the_desktop = None
+    test_a_late_answer_is_followed_when_it_comes = None

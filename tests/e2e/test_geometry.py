@@ -5,6 +5,7 @@ at scale 2."""
 
 import json
 import re
+import time
 import unittest
 
 import command_pages
@@ -187,16 +188,29 @@ class OpensWithinTheWorkArea:
         window = app.main_window()
         screen_width, screen_height = self.display.size
 
+        def inside(frame):
+            x, y, width, height = frame
+            return x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height
+
+        seen = []
+
         def settled():
+            # The frame is fitted once the window manager has framed the window: it may be
+            # seen a moment before that.
             frame, client = self.frame(window)
             viewport = self.viewport()
             bar = client[3] - viewport[1] * self.scale
-            return frame and 0 < bar < 60 * self.scale and (frame, client, viewport)
-        frame, client, viewport = harness.wait_for(settled, 20, interval=0.2,
-                                                   what="the framed window and its page")
+            seen.append((frame, client, viewport))
+            return frame and inside(frame) and 0 < bar < 60 * self.scale and seen[-1]
+        try:
+            frame, client, viewport = harness.wait_for(settled, 20, interval=0.2,
+                                                       what="the framed window inside the screen")
+        except AssertionError:
+            self.fail(f"the window does not fit {self.display.size}: {seen[-1:]}")
+        # And it stays so.
+        time.sleep(0.5)
+        self.assertEqual(self.frame(window), (frame, client))
         x, y, width, height = frame
-        self.assertTrue(x >= 0 and y >= 0 and x + width <= screen_width and
-                        y + height <= screen_height, (frame, self.display.size))
         # No smaller than the work area needs, and as wide as the page asked for.
         self.assertLess(screen_height - height, 2 * self.scale, frame)
         self.assertEqual(viewport[0], 460)
