@@ -197,6 +197,11 @@ void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
         return;
     }
     scanner->on_piece(std::span(scanner->buffer.data(), static_cast<std::size_t>(read)));
+    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
+    if (static_cast<std::size_t>(read) == scanner->buffer.size() &&
+        scanner->buffer.size() < kBodyPiece) {
+        scanner->buffer.resize(std::min(scanner->buffer.size() * 2, kBodyPiece));
+    }
     scan_next_piece(std::move(scanner));
 }
 
@@ -329,8 +334,10 @@ class GtkSchemeRequest final : public SchemeRequest {
             done(std::unexpected(body_limit_fault(limit)));
             return;
         }
-        // A short body needs no more than its own size; one byte more tells where it ends.
-        const std::size_t buffer = announced ? std::min(*announced + 1, kBodyPiece) : kBodyPiece;
+        // A short body needs no more than its own size, one byte more telling where it ends;
+        // without a length, most bridge bodies fit the first chunk.
+        const std::size_t buffer =
+            announced ? std::min(*announced + 1, kBodyPiece) : kFirstBodyChunk;
         scan_next_piece(std::make_unique<BodyScanner>(std::move(stream), limit, buffer,
                                                       std::move(on_piece), std::move(done)));
     }
