@@ -13,6 +13,8 @@ class ChannelFamily final : public CommandListFamily {
     explicit ChannelFamily(std::shared_ptr<ChannelDataQueue> queue)
         : CommandListFamily(kChannelFamilyName, {"fetch"}), queue_(std::move(queue)) {}
 
+    // The data id travels in a header; the payload is never read.
+    PayloadUse payload_use(std::string_view /*command*/) const override { return PayloadUse::none; }
     // Answers at once on the calling thread: taking one entry is cheaper than any thread hop.
     void invoke(Invocation call) override;
 

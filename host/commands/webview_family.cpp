@@ -16,7 +16,7 @@ std::unique_ptr<CommandFamily> make_webview_family(TaskPoster poster, WindowDire
     auto family = std::make_unique<CommandTableFamily>(kWebviewCommands, RunOn::main_thread,
                                                        std::move(poster));
 
-    family->add("get_all_webviews", [&windows](const CommandArguments&, const Invocation&) {
+    family->add_without_payload("get_all_webviews", [&windows](const Invocation&) {
         boost::json::array views;
         for (const auto& label : windows.window_labels()) {
             if (WindowRecord* record = windows.find_window(label)) {
@@ -37,7 +37,7 @@ std::unique_ptr<CommandFamily> make_webview_family(TaskPoster poster, WindowDire
                     return json_answer(to_json(window->native()->state().webview_size));
                 });
     // This build has no web inspector.
-    family->add("internal_toggle_devtools", [](const CommandArguments&, const Invocation&) {
+    family->add_without_payload("internal_toggle_devtools", [](const Invocation&) {
         return command_not_found("internal_toggle_devtools");
     });
     return family;

@@ -147,9 +147,8 @@ std::unique_ptr<CommandFamily> make_window_family(TaskPoster poster, WindowDirec
                                                   const ScreenQueries& screen) {
     auto family = std::make_unique<CommandTableFamily>(kWindowCommands, RunOn::main_thread,
                                                        std::move(poster));
-    family->add("get_all_windows", [&windows](const CommandArguments&, const Invocation&) {
-        return all_windows(windows);
-    });
+    family->add_without_payload("get_all_windows",
+                                [&windows](const Invocation&) { return all_windows(windows); });
     add_state_queries(*family, windows);
     add_flag_queries(*family, windows);
 
@@ -164,9 +163,8 @@ std::unique_ptr<CommandFamily> make_window_family(TaskPoster poster, WindowDirec
 
     // Provided by other window systems only.
     for (const char* command : {"activity_name", "scene_identifier"}) {
-        family->add(command, [command](const CommandArguments&, const Invocation&) {
-            return command_not_found(command);
-        });
+        family->add_without_payload(
+            command, [command](const Invocation&) { return command_not_found(command); });
     }
     return family;
 }

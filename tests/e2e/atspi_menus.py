@@ -21,18 +21,21 @@ def open_menus(application):
     pending = [application]
     while pending:
         node = pending.pop(0)
+        # A menu that closes while it is read is gone from the tree: it is not showing.
         try:
             role = node.getRole()
             states = node.getState()
+            children = list(node)
+            if role == pyatspi.ROLE_MENU_BAR:
+                continue  # the window's own menu bar is not a popup
+            if (role == pyatspi.ROLE_MENU and states.contains(pyatspi.STATE_SHOWING)
+                    and any(child.getState().contains(pyatspi.STATE_SHOWING)
+                            for child in children)
+                    and all(child.getRole() in ITEM_ROLES for child in children)):
+                menus.append(node)
         except Exception:
             continue
-        if role == pyatspi.ROLE_MENU_BAR:
-            continue  # the window's own menu bar is not a popup
-        if (role == pyatspi.ROLE_MENU and states.contains(pyatspi.STATE_SHOWING)
-                and any(child.getState().contains(pyatspi.STATE_SHOWING) for child in node)
-                and all(child.getRole() in ITEM_ROLES for child in node)):
-            menus.append(node)
-        pending.extend(node)
+        pending.extend(children)
     return menus
 
 
@@ -53,7 +56,10 @@ def main():
         except Exception:
             continue
         for menu in open_menus(application):
-            found.append([describe(item) for item in menu])
+            try:
+                found.append([describe(item) for item in menu])
+            except Exception:
+                continue
     print(json.dumps(found))
 
 

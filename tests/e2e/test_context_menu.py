@@ -151,6 +151,9 @@ class ContextMenu(harness.EngineTestCase):
         ]
         for name, where, expected in contexts:
             with self.subTest(context=name):
+                # Whatever became of the context before, each starts with no menu open.
+                if self.session.open_menus(self.app.pid):
+                    self.dismiss()
                 entries = self.right_click(*(where or self.select_word()))
                 self.dismiss()
                 names = self.names(entries)
