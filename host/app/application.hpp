@@ -92,7 +92,7 @@ class Application final : public ScriptTargets, public FamilyHost {
     int run(RunEventCallback callback);
 
     // Main thread; a call from another thread ends the process through the fatal path. A record
-    // found here stays valid until the window's destroyed event, which comes on the main thread.
+    // found here is freed no sooner than the main loop's next task.
     std::expected<void, std::string> create_window(const WindowConfig& config);
     WindowRecord* find_window(std::string_view label) override;
     // The window whose web view has this label.

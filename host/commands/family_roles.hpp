@@ -22,8 +22,8 @@ namespace channels {
 class Channel;
 }
 
-// The windows and their web views. Main thread only: a record found here stays valid until the
-// main thread removes it, which it does not do while a command runs.
+// The windows and their web views. Main thread only: a record found here is freed no sooner than
+// the main loop's next task, so it stays valid for the task that found it.
 class WindowDirectory {
   public:
     virtual ~WindowDirectory() = default;
