@@ -494,9 +494,15 @@ class App:
     def wait(self, timeout):
         return self.process.wait(timeout)
 
+    @staticmethod
+    def _written(file):
+        # The application writes through the same open file: a seek here would move where its
+        # next line lands, over what it wrote before. pread leaves the offset alone.
+        fd = file.fileno()
+        return os.pread(fd, os.fstat(fd).st_size, 0).decode(errors="replace")
+
     def stderr(self):
-        self.stderr_file.seek(0)
-        return self.stderr_file.read().decode(errors="replace")
+        return self._written(self.stderr_file)
 
     def console_messages(self):
         """With the test host's --console-messages yes: what the pages wrote to the engine's
@@ -513,8 +519,7 @@ class App:
         return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
 
     def stdout_lines(self):
-        self.stdout_file.seek(0)
-        return self.stdout_file.read().decode(errors="replace").splitlines()
+        return self._written(self.stdout_file).splitlines()
 
     def child_pids(self, name):
         """Processes started by the application whose command name is `name`."""
