@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config ccache
-    libgtk-3-dev libwebkit2gtk-4.1-dev
+    libgtk-3-dev libwebkit2gtk-4.1-dev libenchant-2-dev libx11-dev
     libboost1.81-dev libboost-json1.81-dev libboost-url1.81-dev
     libbrotli-dev libicu-dev zlib1g-dev
     dpkg-dev file
@@ -17,7 +17,10 @@ for option in "$@"; do
         --tests)
             packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
                 python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
-                sway grim libwayland-dev libxkbcommon-dev at-spi2-core python3-pyatspi) ;;
+                sway grim libwayland-dev libxkbcommon-dev
+                libglib2.0-bin xdg-desktop-portal xdg-desktop-portal-gtk dconf-cli
+                dconf-gsettings-backend gsettings-desktop-schemas at-spi2-core python3-pyatspi
+                python3-gi gir1.2-gtk-3.0 hunspell-en-us) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
         --tidy) packages+=(clang-tidy-16) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

@@ -1,11 +1,17 @@
 #include "src/lib.hpp"
 
+#include <cstdlib>
+
 #include "host/app/application.hpp"
 #include "host/app/invoke_key.hpp"
+#include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/gtk_process_setup.hpp"
+#include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "runtime/allocator.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
+#include "runtime/spelling_languages.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"
@@ -15,6 +21,21 @@ namespace {
 
 [[noreturn]] void fail_to_run(const std::string& error) {
     runtime::fatal("error while running Kelto desktop: " + error);
+}
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Spell checking in the languages the user's locale names.
+platform::PlatformOptions platform_options() {
+    return {
+        .spell_checking = true,
+        .spelling_languages = runtime::locale_languages({.language = environment("LANGUAGE"),
+                                                         .lc_all = environment("LC_ALL"),
+                                                         .lc_messages = environment("LC_MESSAGES"),
+                                                         .lang = environment("LANG")})};
 }
 
 void apply(const RunOverrides& overrides, host::AppContext& context) {
@@ -33,6 +54,9 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
     }
     if (overrides.window_background) {
         window.background_color = overrides.window_background;
+    }
+    if (overrides.window_theme) {
+        window.theme = overrides.window_theme;
     }
 }
 
@@ -54,6 +78,13 @@ void run_with_overrides(const RunOverrides& overrides) {
     }
     auto context = build_context_on_thread(app_constants(), std::move(assets));
     apply(overrides, context);
+    // While no other thread runs: it may set the environment.
+    platform::gtk::prepare_process(context.config.identity.identifier);
+    // The first page waits for its host's address; the system's resolver is asked now, while the
+    // toolkit and the engine start, and the engine's own lookup finds it in the resolver's cache.
+    if (auto host = host::host_to_resolve_ahead(context.config)) {
+        platform::gtk::resolve_ahead(*host);
+    }
 
     // The window system binds itself to the thread that creates it.
     if (!runtime::is_process_main_thread()) {
@@ -65,7 +96,7 @@ void run_with_overrides(const RunOverrides& overrides) {
         overrides.instance_id.value_or(context.config.identity.identifier);
     // The desktop shows the application under the name its About item gives it.
     auto platform = platform::gtk::make_gtk_platform(context.config.identity.identifier,
-                                                     context.package_info.name);
+                                                     context.package_info.name, platform_options());
     if (!platform) {
         fail_to_run(platform.error());
     }

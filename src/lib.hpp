@@ -27,9 +27,10 @@ struct RunOverrides {
     // The name under which the run is the application's one instance on the desktop; empty for
     // none. Unset: the application identifier.
     std::optional<std::string> instance_id;
-    // The window entry's "focus" and "backgroundColor".
+    // The window entry's "focus", "backgroundColor" and "theme".
     std::optional<bool> window_focus;
     std::optional<host::Color> window_background;
+    std::optional<host::Theme> window_theme;
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;

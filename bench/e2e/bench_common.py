@@ -246,3 +246,233 @@ def tear_down(app, profile, service, display, folder):
     service.close()
     display.close()
     shutil.rmtree(folder, ignore_errors=True)
+
+
+class DelayedService:
+    """Loopback HTTP server standing in for the remote service: each GET is answered only after
+    `delay` seconds (a distant server's round trip and work), from a table of pages."""
+
+    def __init__(self, pages, delay):
+        import http.server
+
+        self.delay = delay
+        self.requests = queue.Queue()
+        outer = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.1"
+
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                outer.requests.put((time.perf_counter(), self.path))
+                time.sleep(outer.delay)
+                body = pages.get(self.path.split("?", 1)[0])
+                status = 200 if body is not None else 404
+                data = (body or "not found").encode()
+                self.send_response(status)
+                self.send_header("Content-Type", "text/html; charset=utf-8" if body is not None
+                                 else "text/plain")
+                self.send_header("Content-Length", str(len(data)))
+                self.send_header("Cache-Control", "no-store")
+                self.end_headers()
+                self.wfile.write(data)
+
+        class Server(http.server.ThreadingHTTPServer):
+            def verify_request(self, request, client_address):
+                outer.connections.put(time.perf_counter())
+                return True
+
+        self.connections = queue.Queue()
+        self.server = Server(("127.0.0.1", 0), Handler)
+        self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, path):
+        return self.origin + path
+
+    def next_request(self, run_token, timeout):
+        """When the next request of that run arrived (time.perf_counter); others are skipped."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                seen, path = self.requests.get(timeout=max(0.0, deadline - time.monotonic()))
+            except queue.Empty:
+                raise TimeoutError("the page was never requested") from None
+            if f"run={run_token}" in path:
+                return seen
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+class PixelWatch:
+    """Polls one pixel of the X screen (the root window's contents, which hold every mapped
+    window's pixels: no compositor runs) every `interval` seconds on a thread of its own, and
+    records the first time it shows `rgb`. Reading one pixel is one GetImage round trip to the
+    local X server, a few tens of microseconds; the resolution is the interval plus that."""
+
+    def __init__(self, display_name, x, y, rgb, interval=0.0005):
+        import ctypes
+        import ctypes.util
+
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.c_void_p
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XGetSubImage.restype = ctypes.c_void_p
+        self.x11.XGetSubImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_ulong, ctypes.c_int, ctypes.c_void_p,
+                                          ctypes.c_int, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.ctypes = ctypes
+        self.display = self.x11.XOpenDisplay(display_name.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open display {display_name}")
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.x, self.y, self.rgb, self.interval = x, y, rgb, interval
+        z_pixmap, all_planes = 2, 0xFFFFFFFF
+        self.image = self.x11.XGetImage(self.display, self.root, x, y, 1, 1, all_planes, z_pixmap)
+        # XImage begins with width, height, xoffset, format (four ints), then the data pointer.
+        self.data = ctypes.c_void_p.from_address(self.image + 16).value
+        self.thread = None
+        self.seen_at = None
+        self.stop = threading.Event()
+
+    def pixel(self):
+        self.x11.XGetSubImage(self.display, self.root, self.x, self.y, 1, 1, 0xFFFFFFFF, 2,
+                              self.image, 0, 0)
+        return self.ctypes.c_uint32.from_address(self.data).value & 0xFFFFFF
+
+    def start(self):
+        """Starts watching; the pixel must not show the colour yet."""
+        if self.pixel() == self.rgb:
+            raise RuntimeError("the watched pixel already shows the colour")
+        self.seen_at = None
+        self.stop.clear()
+        self.thread = threading.Thread(target=self._watch, daemon=True)
+        self.thread.start()
+
+    def _watch(self):
+        while not self.stop.is_set():
+            if self.pixel() == self.rgb:
+                self.seen_at = time.perf_counter()
+                return
+            time.sleep(self.interval)
+
+    def wait(self, timeout):
+        self.thread.join(timeout)
+        if self.seen_at is None:
+            self.stop.set()
+            self.thread.join()
+            raise TimeoutError("the page's colour never reached the screen")
+        return self.seen_at
+
+    def cancel(self):
+        self.stop.set()
+        if self.thread is not None:
+            self.thread.join()
+
+    def close(self):
+        self.cancel()
+        self.x11.XCloseDisplay(self.display)
+
+
+class DelayedResolver:
+    """A DNS server on a loopback address standing in for the machine's resolver: a query is
+    answered only after `delay` seconds (a lookup that leaves the machine), the names in `names`
+    with an A record of 127.0.0.1 and no other records, any other name with NXDOMAIN. With
+    `caching` it is a caching resolver, as most desktops run (systemd-resolved): a query that
+    repeats one already asked is answered when the first one is (at once, once that is done),
+    until `forget()`.
+    `wrap(argv)` runs a program in a mount namespace of its own where /etc/resolv.conf names this
+    server and /etc/hosts holds only localhost, so only that program's lookups come here."""
+
+    ADDRESS = "127.53.0.1"
+
+    def __init__(self, names, delay, caching=True):
+        import socket
+        import struct
+        import tempfile
+
+        self.names = {name.lower().rstrip(".") for name in names}
+        self.delay = delay
+        self.caching = caching
+        self.ready_at = {}
+        self.lock = threading.Lock()
+        self.struct = struct
+        self.queries = queue.Queue()
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind((self.ADDRESS, 53))
+        self.folder = tempfile.mkdtemp(prefix="kelto-bench-resolver-")
+        self.resolv_conf = os.path.join(self.folder, "resolv.conf")
+        self.hosts = os.path.join(self.folder, "hosts")
+        with open(self.resolv_conf, "w") as out:
+            out.write(f"nameserver {self.ADDRESS}\noptions timeout:5 attempts:1\n")
+        with open(self.hosts, "w") as out:
+            out.write("127.0.0.1 localhost\n")
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def wrap(self, argv):
+        script = ('mount --bind "$1" /etc/resolv.conf && mount --bind "$2" /etc/hosts && '
+                  'shift 2 && exec "$@"')
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, "sh",
+                self.resolv_conf, self.hosts, *argv]
+
+    def _serve(self):
+        while True:
+            try:
+                query, peer = self.socket.recvfrom(4096)
+            except OSError:
+                return
+            now = time.perf_counter()
+            self.queries.put(now)
+            # Keyed by the question (name, type and class), after the 12-byte header.
+            delay = self.delay
+            if self.caching:
+                with self.lock:
+                    ready = self.ready_at.setdefault(query[12:].lower(), now + self.delay)
+                delay = max(0.0, ready - now)
+            timer = threading.Timer(delay, self._answer, (query, peer))
+            timer.daemon = True
+            timer.start()
+
+    def _answer(self, query, peer):
+        pack = self.struct.pack
+        try:
+            labels, offset = [], 12
+            while query[offset]:
+                length = query[offset]
+                labels.append(query[offset + 1:offset + 1 + length].decode("ascii").lower())
+                offset += 1 + length
+            qtype = self.struct.unpack("!H", query[offset + 1:offset + 3])[0]
+            question = query[12:offset + 5]
+        except (IndexError, UnicodeDecodeError, self.struct.error):
+            return
+        known = ".".join(labels) in self.names
+        answers = b""
+        if known and qtype == 1:
+            answers = pack("!HHHIH", 0xC00C, 1, 1, 60, 4) + bytes([127, 0, 0, 1])
+        flags = 0x8180 if known else 0x8183  # a response, recursion available; NXDOMAIN
+        header = query[:2] + pack("!HHHHH", flags, 1, 1 if answers else 0, 0, 0)
+        try:
+            self.socket.sendto(header + question + answers, peer)
+        except OSError:
+            pass
+
+    def forget(self):
+        with self.lock:
+            self.ready_at.clear()
+
+    def close(self):
+        self.socket.close()
+        shutil.rmtree(self.folder, ignore_errors=True)

@@ -27,6 +27,23 @@ What is measured, per run:
                    (the engine's web and network processes).
   close            wmctrl -i -c (as the window's close button) -> process exit.
 
+A second run per subject and round opens the service's stand-in instead: a page over loopback HTTP
+from a server that answers every request only after --service-delay (50 ms by default, as a
+remote service does), with a fresh profile, so nothing is cached. Measured from exec:
+  service request  the request for the page reaches the server (stamped by the server).
+  service script   the first script at the top of the page's <head> runs (as above).
+  service frame    the first animation frame that script asked for runs: the page's first
+                   rendering update, stamped by the page.
+  service paint    the page's background colour is on the screen: a thread polls the pixel at the
+                   screen's centre (inside both subjects' web views, whose windows are centred)
+                   through X GetImage every 0.5 ms; what the user would see first.
+The page is one document with nothing to fetch after it, so one server delay is on the path.
+The same page is then opened by name (http://service.kelto.test:PORT/...), each subject in a mount
+namespace of its own whose /etc/resolv.conf names a loopback DNS server that answers a name only
+after --resolver-delay (50 ms by default, a lookup that leaves the machine) and then from its cache,
+as a desktop's caching resolver does (--resolver-no-cache: every query waits), emptied before every
+run: the "named service" rows.
+
 The page is served from the secure `shell` scheme and reports to http://127.0.0.1:PORT/report.
 The engine does not block this as mixed content (a loopback address counts as potentially
 trustworthy), so the POST arrives. The report server sends no CORS headers, so the page posts
@@ -42,9 +59,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, end_process,  # noqa: E402
-                          harness, measure_memory, next_report, report_failures, summarise,
-                          write_output)
+from bench_common import (ROOT, ClientListSpy, DelayedResolver, DelayedService,  # noqa: E402
+                          PixelWatch, alternating, check_subjects, end_process, harness,
+                          measure_memory, next_report, report_failures, summarise, write_output)
 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
@@ -80,6 +97,24 @@ addEventListener('load', async () => {
 <body><p>Kelto end-to-end benchmark page.</p></body></html>
 """
 
+# The service's page: a colour the screen shows nowhere else, and the page's first script and
+# first animation frame reporting when they run.
+SERVICE_COLOUR = 0x2A6F97
+SERVICE_PAGE = """<!doctype html><html><head><script>
+const startedAt = performance.timeOrigin + performance.now();
+const run = new URLSearchParams(location.search).get('run');
+function report(kind, value) {
+  return fetch('__REPORT__', {method: 'POST', mode: 'no-cors',
+                              body: JSON.stringify(Object.assign({kind, run}, value))});
+}
+report('service-started', {wallMs: startedAt});
+requestAnimationFrame(() => report('service-frame',
+                                   {wallMs: performance.timeOrigin + performance.now()}));
+</script><meta charset="utf-8"><title>service</title>
+<style>html, body { margin: 0; height: 100%; background: #2a6f97; }</style></head>
+<body></body></html>
+"""
+
 # (key, label, unit) in table order.
 METRICS = [
     ("window_mapped_ms", "exec -> window mapped", "ms"),
@@ -90,7 +125,16 @@ METRICS = [
     ("tree_rss_kib", "process tree RSS", "KiB"),
     ("tree_pss_kib", "process tree PSS", "KiB"),
     ("close_to_exit_ms", "close -> exit", "ms"),
+    ("service_request_ms", "exec -> service page requested", "ms"),
+    ("service_script_ms", "exec -> service page first script", "ms"),
+    ("service_frame_ms", "exec -> service page first frame", "ms"),
+    ("service_paint_ms", "exec -> service page on screen", "ms"),
+    ("named_request_ms", "exec -> named service page requested", "ms"),
+    ("named_script_ms", "exec -> named service first script", "ms"),
+    ("named_frame_ms", "exec -> named service first frame", "ms"),
+    ("named_paint_ms", "exec -> named service on screen", "ms"),
 ]
+SERVICE_NAME = "service.kelto.test"
 
 
 def one_run(name, binary, run_token, display, service, spy, assets, timeout):
@@ -146,6 +190,52 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
     return result
 
 
+def one_service_run(name, binary, run_token, display, service, remote, spy, watch, timeout,
+                    resolver=None):
+    """The service rows; with a resolver, the "named" rows: the page by name, looked up there."""
+    prefix = "named" if resolver else "service"
+    profile = harness.Profile()
+    env = dict(display.env)
+    env.update(profile.env)
+    stderr = tempfile.TemporaryFile()
+    result = {"subject": name, "run": run_token, "kind": prefix}
+    process = None
+    try:
+        spy.drain()
+        watch.start()
+        exec_wall = time.time()
+        exec_mono = time.perf_counter()
+        url = remote.url(f"/service.html?run={run_token}")
+        if resolver:
+            resolver.forget()
+        argv = [binary, "--url", url]
+        if resolver:
+            argv = resolver.wrap([binary, "--url", url.replace("127.0.0.1", SERVICE_NAME, 1)])
+        process = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+        _, window = spy.wait_for_new_window(set(), timeout)
+        result[f"{prefix}_request_ms"] = (remote.next_request(run_token, timeout) - exec_mono) * 1000
+        started = next_report(service, run_token, "service-started", timeout)
+        result[f"{prefix}_script_ms"] = started["wallMs"] - exec_wall * 1000
+        frame = next_report(service, run_token, "service-frame", timeout)
+        result[f"{prefix}_frame_ms"] = frame["wallMs"] - exec_wall * 1000
+        result[f"{prefix}_paint_ms"] = (watch.wait(timeout) - exec_mono) * 1000
+        display.run(["wmctrl", "-i", "-c", hex(window)])
+        result["exit_status"] = process.wait(timeout)
+        spy.wait_until_empty(5)
+    except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
+        result["error"] = str(error)
+    finally:
+        watch.cancel()
+        end_process(process, spy)
+        stderr.seek(0)
+        text = stderr.read().decode(errors="replace")
+        if text:
+            result["stderr"] = text[-2000:]
+        stderr.close()
+        profile.close()
+    return result
+
+
 def format_value(value, unit):
     if value is None:
         return "-"
@@ -183,6 +273,14 @@ def main():
                         help="sequential fetches timed as one batch per run (default 1000)")
     parser.add_argument("--warmup-fetches", type=int, default=20, help="(default 20)")
     parser.add_argument("--timeout", type=float, default=60, help="per step, seconds (default 60)")
+    parser.add_argument("--service-delay", type=float, default=0.05,
+                        help="seconds the service's stand-in waits before each answer (default 0.05)")
+    parser.add_argument("--resolver-delay", type=float, default=0.05,
+                        help="seconds the stand-in resolver waits before each answer (default 0.05)")
+    parser.add_argument("--resolver-no-cache", action="store_true",
+                        help="the stand-in resolver caches nothing")
+    parser.add_argument("--only-service", action="store_true",
+                        help="measure only the service page's rows")
     parser.add_argument("--output", help="JSON file (default: BUILD/e2e-bench.json)")
     args = parser.parse_args()
 
@@ -196,7 +294,18 @@ def main():
 
     display = harness.Display()
     service = harness.ServiceStandIn()
+    remote = DelayedService({"/service.html": SERVICE_PAGE.replace(
+        "__REPORT__", service.url("/report"))}, args.service_delay)
+    try:
+        resolver = DelayedResolver([SERVICE_NAME], args.resolver_delay,
+                                   not args.resolver_no_cache)
+    except OSError as error:
+        # Port 53 and the mount namespaces need root.
+        print(f"run_e2e_bench: no stand-in resolver ({error}); no named service rows")
+        resolver = None
     spy = ClientListSpy(display)
+    width, height = display.size
+    watch = PixelWatch(display.name, width // 2, height // 2, SERVICE_COLOUR)
     assets = tempfile.mkdtemp(prefix="kelto-bench-assets-")
     page = (PAGE.replace("__REPORT__", service.url("/report"))
             .replace("__WARMUPS__", str(args.warmup_fetches))
@@ -213,7 +322,8 @@ def main():
     try:
         spy.wait_until_empty(5)
         for index, warmup, order in alternating(args.rounds, args.warmup_rounds):
-            for name in order:
+            tag = "warm-up" if warmup else f"round {index - args.warmup_rounds + 1}/{args.rounds}"
+            for name in order if not args.only_service else ():
                 token = f"{index}-{name}"
                 result = one_run(name, subjects[name], token, display, service, spy, assets,
                                  args.timeout)
@@ -226,10 +336,28 @@ def main():
                     f"fetch {result['fetch_mean_ms']:.3f} ms, "
                     f"50 MiB {result['large_fetch_ms']:.0f} ms, "
                     f"VmHWM {result['host_peak_rss_kib'] / 1024:.1f} MiB")
-                tag = "warm-up" if warmup else f"round {index - args.warmup_rounds + 1}/{args.rounds}"
                 print(f"{tag:12} {name:8} {status}", flush=True)
+            kinds = [("service", None)] + ([("named", resolver)] if resolver else [])
+            for kind, by_name in kinds:
+                for name in order:
+                    token = f"{index}-{name}-{kind}"
+                    result = one_service_run(name, subjects[name], token, display, service,
+                                             remote, spy, watch, args.timeout, by_name)
+                    result["warmup"] = warmup
+                    result["load_average"] = os.getloadavg()
+                    runs.append(result)
+                    status = result.get("error") or (
+                        f"{kind} requested {result[f'{kind}_request_ms']:.0f} ms, "
+                        f"script {result[f'{kind}_script_ms']:.0f} ms, "
+                        f"frame {result[f'{kind}_frame_ms']:.0f} ms, "
+                        f"on screen {result[f'{kind}_paint_ms']:.0f} ms")
+                    print(f"{tag:12} {name:8} {status}", flush=True)
     finally:
+        watch.close()
         spy.close()
+        remote.close()
+        if resolver:
+            resolver.close()
         service.close()
         display.close()
         shutil.rmtree(assets, ignore_errors=True)
@@ -245,6 +373,9 @@ def main():
         "warmup_rounds": args.warmup_rounds,
         "fetches_per_run": args.batch,
         "large_answer_bytes": LARGE_SIZE,
+        "service_delay_s": args.service_delay,
+        "resolver_delay_s": args.resolver_delay,
+        "resolver_caches": not args.resolver_no_cache,
         "metrics": {key: {"label": label, "unit": unit} for key, label, unit in METRICS},
         "summary": summary,
         "runs": runs,

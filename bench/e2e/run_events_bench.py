@@ -10,6 +10,10 @@ every figure is a batch's time divided by its size):
   call          one call and its answer with nothing delivered: the product's "echo" through the
                 bridge, the floor's fetch of shell://localhost/ping; what an emission costs beyond
                 it is the delivery.
+  shaped call   the same call, but the floor's request has the bridge's shape: a POST of "{}" to
+                the "ipc" scheme (another origin) with the bridge's four headers, answered by the
+                floor with the host's answer headers and read as JSON; what the product takes
+                beyond it is the host's and the page scripts' own work, not the protocol's.
   fan-out L     one emission of an event to L listeners (L = 1, 10, 100) of the page: from the
                 emit call until the last listener has run. The product emits with
                 "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
@@ -111,6 +115,15 @@ addEventListener('load', async () => {
     await timed(config.warmups, call);
     result.call = [];
     for (let b = 0; b < config.batches; b++) result.call.push(await timed(config.emissions, call));
+    const shapedCall = shell ? call : async () => (await fetch('ipc://localhost/echo', {
+      method: 'POST', body: '{}',
+      headers: {'Content-Type': 'application/json', 'Shell-Callback': '1234567890',
+                'Shell-Error': '1234567891', 'Shell-Invoke-Key': 'k'.repeat(20)}})).json();
+    await timed(config.warmups, shapedCall);
+    result.shapedCall = [];
+    for (let b = 0; b < config.batches; b++) {
+      result.shapedCall.push(await timed(config.emissions, shapedCall));
+    }
     for (const fan of config.fanouts) {
       const event = 'fan' + fan;
       let heard = 0, done = null;
@@ -155,7 +168,8 @@ addEventListener('load', async () => {
 
 
 def metrics(config):
-    rows = [("call", "call and answer, no delivery", "ms/call")]
+    rows = [("call", "call and answer, no delivery", "ms/call"),
+            ("shapedCall", "call, floor shaped as the bridge", "ms/call")]
     rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
     rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))

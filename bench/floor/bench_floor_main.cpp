@@ -1,6 +1,7 @@
-// The floor for the end-to-end benchmarks: one window with one web view showing a page from a
-// custom scheme, and nothing else. It takes the test host's options (--url, --assets, --label)
-// so that the driver starts both the same way; --label is accepted and ignored.
+// The floor for the end-to-end benchmarks: one window with one web view showing a page (from a
+// custom scheme, or the service's stand-in over HTTP), and nothing else. It takes the test host's
+// options (--url, --assets, --label) so that the driver starts both the same way; --label is
+// accepted and ignored.
 //
 // For the bridge benchmarks it also answers the least a bridge could: POSTs to the "ipc" scheme
 // are echoed (body and content type), and a string posted to the "ipc" script message handler is
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     }
 
     gtk_init(nullptr, nullptr);
+    // The page is asked for as early as a bare program can: right after the toolkit starts,
+    // before the window exists.
     WebKitWebContext* context = make_context(&assets);
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_user_agent(settings, kUserAgent);
@@ -190,14 +193,16 @@ int main(int argc, char** argv) {
                      view);
     webkit_user_content_manager_register_script_message_handler(content, kBridgeScheme);
     g_object_unref(content);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), "Kelto floor");
     gtk_window_set_default_size(GTK_WINDOW(window), 460, 780);
+    // Placed as the product's window is, so that both show the page at the same spot.
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), url.c_str());
     gtk_widget_show_all(window);
     gtk_main();
     g_object_unref(context);

@@ -9,8 +9,11 @@
 //       (raw) bytes, else parked and fetched by the page from /data?id=K; then the end message
 //   shell://localhost/data?id=K                    answers parked message K once
 //   shell://localhost/ping                         answers null: a bare call
+//   ipc://localhost/ANYTHING                       answers null with the headers the host's
+//       bridge answers with: a call shaped as the bridge's, without the host
 //   anything else: the file of that name in the assets folder
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <charconv>
@@ -176,6 +179,22 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data_pointer) {
     g_object_unref(input);
 }
 
+// The bridge's answer to a call: its JSON with the headers the host sends.
+void answer_bridge_request(WebKitURISchemeRequest* request, gpointer) {
+    static constexpr char kNull[] = "null";
+    GInputStream* stream = g_memory_input_stream_new_from_data(kNull, 4, nullptr);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, 4);
+    g_object_unref(stream);
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "access-control-allow-origin", "*");
+    soup_message_headers_append(headers, "access-control-expose-headers", "Shell-Response");
+    soup_message_headers_append(headers, "Shell-Response", "ok");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_response_set_content_type(response, "application/json");
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +231,9 @@ int main(int argc, char** argv) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+    webkit_web_context_register_uri_scheme(context, "ipc", answer_bridge_request, nullptr, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
 
     WebKitSettings* settings = webkit_settings_new();
     // Page errors show on standard output, where a failing run can be read.

@@ -263,6 +263,12 @@ void Application::add_bridge(WindowRecord& record) {
             bridge::handle_scheme_request(std::move(request), caller_of(label), bridge_,
                                           loop_.poster());
         });
+    // A body queued for a channel of the old document has no callback left to reach.
+    record.webview().set_document_handler([this, label = record.label()] {
+        if (channel_queue_) {
+            channel_queue_->drop_owner(label);
+        }
+    });
     record.webview().set_message_handler([this, caller_of, label = record.label()](
                                              std::string_view text, const std::string& frame_url) {
         bridge::handle_posted_message(
@@ -409,6 +415,9 @@ void Application::window_destroyed(const std::string& label) {
         now_empty = windows_.empty();
     }
     menu_.forget_window(label);
+    if (channel_queue_) {
+        channel_queue_->drop_owner(label);
+    }
     // The record is the observer the platform is calling right now.
     loop_.post([doomed = std::shared_ptr<WindowRecord>(std::move(removed))] {});
     if (now_empty) {

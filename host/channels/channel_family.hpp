@@ -12,6 +12,8 @@ class ChannelFamily final : public BuiltinFamily {
     explicit ChannelFamily(std::shared_ptr<ChannelDataQueue> queue)
         : BuiltinFamily(kChannelFamilyName, {"fetch"}), queue_(std::move(queue)) {}
 
+    // The data id travels in a header; the payload is never read.
+    PayloadUse payload_use(std::string_view /*command*/) const override { return PayloadUse::none; }
     // Answers at once on the calling thread: taking one entry is cheaper than any thread hop.
     void invoke(Invocation call) override;
 

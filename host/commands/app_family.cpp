@@ -23,23 +23,22 @@ std::unique_ptr<CommandFamily> make_app_family(FamilyHost& host) {
 
     // Each answer is the same for the whole run: serialise it once.
     auto constant = [](const boost::json::value& value) {
-        return [answer = *json_answer(value)](const CommandArguments&, const Invocation&) {
-            return CommandAnswer(answer);
-        };
+        return [answer = *json_answer(value)](const Invocation&) { return CommandAnswer(answer); };
     };
-    family->add("name", constant(boost::json::value(context.package_info.name)));
-    family->add("version", constant(boost::json::value(context.package_info.version.to_string())));
-    family->add("identifier", constant(boost::json::value(context.config.identity.identifier)));
-    family->add("shell_version", constant(boost::json::value(kShellVersion)));
+    family->add_without_payload("name", constant(boost::json::value(context.package_info.name)));
+    family->add_without_payload(
+        "version", constant(boost::json::value(context.package_info.version.to_string())));
+    family->add_without_payload("identifier",
+                                constant(boost::json::value(context.config.identity.identifier)));
+    family->add_without_payload("shell_version", constant(boost::json::value(kShellVersion)));
     // No package type is recorded in this build.
-    family->add("bundle_type", constant(nullptr));
-    family->add("supports_multiple_windows", constant(true));
+    family->add_without_payload("bundle_type", constant(nullptr));
+    family->add_without_payload("supports_multiple_windows", constant(true));
 
     // Provided by other window systems only.
     for (const char* command : {"register_listener", "remove_listener"}) {
-        family->add(command, [command](const CommandArguments&, const Invocation&) {
-            return command_not_found(command);
-        });
+        family->add_without_payload(
+            command, [command](const Invocation&) { return command_not_found(command); });
     }
     return family;
 }

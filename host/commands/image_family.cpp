@@ -85,10 +85,10 @@ std::unique_ptr<CommandFamily> make_image_family(FamilyHost& host) {
                         return handler(host, args, call);
                     });
     }
-    family->add("from_bytes", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
+    family->add_without_payload("from_bytes", [](const Invocation&) -> CommandAnswer {
         return std::unexpected(std::string(kNoDecodingFromBytes));
     });
-    family->add("from_path", [](const CommandArguments&, const Invocation&) -> CommandAnswer {
+    family->add_without_payload("from_path", [](const Invocation&) -> CommandAnswer {
         return std::unexpected(std::string(kNoDecodingFromPath));
     });
     return family;

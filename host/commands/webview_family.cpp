@@ -15,7 +15,7 @@ std::unique_ptr<CommandFamily> make_webview_family(FamilyHost& host) {
     auto family =
         std::make_unique<CommandTableFamily>(kWebviewCommands, RunOn::main_thread, host.poster());
 
-    family->add("get_all_webviews", [&host](const CommandArguments&, const Invocation&) {
+    family->add_without_payload("get_all_webviews", [&host](const Invocation&) {
         boost::json::array views;
         for (const auto& label : host.window_labels()) {
             if (WindowRecord* record = host.find_window(label)) {
@@ -42,7 +42,7 @@ std::unique_ptr<CommandFamily> make_webview_family(FamilyHost& host) {
                     return json_answer(to_json((*window)->native()->state().webview_size));
                 });
     // This build has no web inspector.
-    family->add("internal_toggle_devtools", [](const CommandArguments&, const Invocation&) {
+    family->add_without_payload("internal_toggle_devtools", [](const Invocation&) {
         return command_not_found("internal_toggle_devtools");
     });
     return family;

@@ -137,8 +137,8 @@ void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
 std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
     auto family =
         std::make_unique<CommandTableFamily>(kWindowCommands, RunOn::main_thread, host.poster());
-    family->add("get_all_windows",
-                [&host](const CommandArguments&, const Invocation&) { return all_windows(host); });
+    family->add_without_payload("get_all_windows",
+                                [&host](const Invocation&) { return all_windows(host); });
     add_state_queries(*family, host);
     add_flag_queries(*family, host);
 
@@ -153,9 +153,8 @@ std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
 
     // Provided by other window systems only.
     for (const char* command : {"activity_name", "scene_identifier"}) {
-        family->add(command, [command](const CommandArguments&, const Invocation&) {
-            return command_not_found(command);
-        });
+        family->add_without_payload(
+            command, [command](const Invocation&) { return command_not_found(command); });
     }
     return family;
 }

@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_monitors.hpp"
 
+#include <cmath>
+
 namespace kelto::platform::gtk {
 namespace {
 
@@ -56,6 +58,33 @@ std::optional<Monitor> monitor_of_window(GdkWindow* window) {
         return std::nullopt;
     }
     return describe(monitor, is_primary(display, monitor));
+}
+
+std::optional<GdkRectangle> opening_work_area(GdkDisplay* display,
+                                              const std::optional<LogicalPosition>& position) {
+    const int count = gdk_display_get_n_monitors(display);
+    if (count == 0) {
+        return std::nullopt;
+    }
+    GdkMonitor* monitor = nullptr;
+    if (position) {
+        monitor =
+            gdk_display_get_monitor_at_point(display, static_cast<int>(std::lround(position->x)),
+                                             static_cast<int>(std::lround(position->y)));
+    } else if (GdkSeat* seat = gdk_display_get_default_seat(display); seat != nullptr) {
+        if (GdkDevice* pointer = gdk_seat_get_pointer(seat); pointer != nullptr) {
+            int x = 0;
+            int y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            monitor = gdk_display_get_monitor_at_point(display, x, y);
+        }
+    }
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display, count / 2);
+    }
+    GdkRectangle work{};
+    gdk_monitor_get_workarea(monitor, &work);
+    return work;
 }
 
 }  // namespace kelto::platform::gtk

@@ -2,26 +2,41 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <future>
 #include <vector>
 
 #include "platform/gtk/gtk_application_name.hpp"
+#include "platform/gtk/gtk_color_scheme.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
+#include "platform/gtk/gtk_display_loss.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
+#include "platform/gtk/gtk_signals.hpp"
 #include "platform/gtk/gtk_single_instance.hpp"
+#include "platform/gtk/gtk_spelling.hpp"
 #include "platform/gtk/gtk_timer.hpp"
 #include "platform/gtk/gtk_wake_source.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/gtk_window.hpp"
 #include "runtime/fatal.hpp"
+#include "runtime/spelling_languages.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
 
+// How long the first window waits for the desktop's style when the portal has not answered yet
+// (it is being started): it then opens in the toolkit's style and switches when the answer comes.
+constexpr std::chrono::milliseconds kDesktopStyleWait{100};
+
 class GtkPlatform final : public Platform {
   public:
-    explicit GtkPlatform(std::string application_id)
-        : contexts_(std::move(application_id)), loop_(g_main_loop_new(nullptr, FALSE)) {}
+    GtkPlatform(std::string application_id,
+                std::future<std::vector<std::string>> spelling_languages)
+        : contexts_(std::move(application_id), std::move(spelling_languages)),
+          loop_(g_main_loop_new(nullptr, FALSE)) {
+        quit_on_termination_signals(loop_);
+    }
     ~GtkPlatform() override { g_main_loop_unref(loop_); }
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
@@ -58,13 +73,21 @@ class GtkPlatform final : public Platform {
     std::expected<std::unique_ptr<Window>, std::string> create_window(
         const WindowSpec& window, const WebViewSpec& webview, WindowObserver& window_observer,
         WebViewObserver& webview_observer) override {
+        if (window.theme) {
+            color_scheme_.force(*window.theme);
+        }
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
-        GtkWebView& view_ref = *view;
+        // The page is asked for first: the engine starts its web process and the request while
+        // the window, its chrome and its menu bar are made. Nothing of the page reaches the host
+        // before the main loop runs again, so the window is complete by then.
+        view->load_url(webview.url);
+        // Meanwhile the desktop's style, which the engine passes on to the page before any of
+        // the page's own scripts can run.
+        color_scheme_.settle(kDesktopStyleWait);
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);
         }
-        view_ref.load_url(webview.url);
         created->show(window);
         return created;
     }
@@ -101,6 +124,7 @@ class GtkPlatform final : public Platform {
     std::vector<MenuEntry> menu_entries_;
     MenuObserver* menu_observer_ = nullptr;
     WebContexts contexts_;
+    DesktopColorScheme color_scheme_;
     SingleInstance instance_;
     GMainLoop* loop_;
     std::function<void()> started_;
@@ -109,7 +133,8 @@ class GtkPlatform final : public Platform {
 }  // namespace
 
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
-    const std::string& application_id, const std::string& display_name) {
+    const std::string& application_id, const std::string& display_name,
+    const PlatformOptions& options) {
     // Before GTK starts: it names the window class and the default data folders.
     g_set_prgname(application_id.c_str());
     // Before the accessibility bridge starts with GTK, so that no reader sees another name.
@@ -117,10 +142,20 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     if (!gtk_init_check(nullptr, nullptr)) {
         return std::unexpected(std::string("failed to initialize GTK: cannot open the display"));
     }
+    end_on_display_loss(gdk_display_get_default());
     // The class part of the window class is the identifier too, as the installed desktop entry's
     // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
     gdk_set_program_class(application_id.c_str());
-    return std::make_unique<GtkPlatform>(application_id);
+    // The dictionaries are found (Enchant loads its providers) while the toolkit's settings and
+    // the window's style load; the first web context waits for the answer. Started once GTK is
+    // up, so that nothing of its start-up changes the environment meanwhile.
+    std::future<std::vector<std::string>> spelling;
+    if (options.spell_checking) {
+        spelling = std::async(std::launch::async, [wanted = options.spelling_languages] {
+            return runtime::spelling_languages(wanted, spelling_dictionaries());
+        });
+    }
+    return std::make_unique<GtkPlatform>(application_id, std::move(spelling));
 }
 
 }  // namespace kelto::platform::gtk

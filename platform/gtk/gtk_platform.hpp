@@ -10,8 +10,10 @@ namespace kelto::platform::gtk {
 
 // Names the program after `application_id` (window class, Wayland app id, default data folders),
 // opens the display, and gives the application `display_name` where the desktop shows or speaks
-// its name (the accessibility tree). Main thread only.
+// its name (the accessibility tree); `options` set up the engine for the whole process. Main
+// thread only.
 std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
-    const std::string& application_id, const std::string& display_name);
+    const std::string& application_id, const std::string& display_name,
+    const PlatformOptions& options);
 
 }  // namespace kelto::platform::gtk

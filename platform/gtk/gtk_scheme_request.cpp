@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/gtk/main_thread_ref.hpp"
@@ -16,7 +17,9 @@
 namespace kelto::platform::gtk {
 namespace {
 
-constexpr std::size_t kFirstBodyChunk = std::size_t{64} * 1024;
+// The engine announces no length for a page's request body, and most bridge bodies are small:
+// the first piece is one page, zero-filled cheaply, and it doubles from there.
+constexpr std::size_t kFirstBodyChunk = 4096;
 // How much of a body one main-loop turn reads.
 constexpr std::size_t kBodyPiece = std::size_t{1024} * 1024;
 
@@ -60,16 +63,71 @@ struct BodyReader {
 
 void on_piece_read(GObject* source, GAsyncResult* result, gpointer data);
 
-// Each piece is read in its own main-loop turn, so a large body never holds the loop for long.
+// Room for the next piece; false when the body has passed the limit.
+bool make_room(BodyReader& reader) {
+    if (reader.filled < reader.body.size()) {
+        return true;
+    }
+    if (reader.body.size() > reader.limit) {
+        return false;
+    }
+    // One byte past the limit tells an over-long body from one of exactly the limit.
+    const std::size_t cap = reader.limit == SIZE_MAX ? SIZE_MAX : reader.limit + 1;
+    reader.body.resize(std::min(std::max(reader.body.size() * 2, kFirstBodyChunk), cap));
+    return true;
+}
+
+void finish_read(std::unique_ptr<BodyReader> reader) {
+    if (reader->filled > reader->limit) {
+        reader->done(body_too_large(reader->limit));
+        return;
+    }
+    reader->body.resize(reader->filled);
+    reader->done(std::move(reader->body));
+}
+
+void fail_read(std::unique_ptr<BodyReader> reader, const GError* error) {
+    const std::string message = error != nullptr ? error->message : "read failed";
+    reader->done(std::unexpected("cannot read the request body: " + message));
+}
+
+// The engine keeps a body in memory behind a pollable stream: what it has is read at once, up
+// to a piece per main-loop turn, so a small body costs no turn of the loop and a large one never
+// holds the loop for long. Whatever is left goes through an asynchronous read, a piece a turn.
 void read_next_piece(std::unique_ptr<BodyReader> reader) {
-    if (reader->filled == reader->body.size()) {
-        if (reader->body.size() > reader->limit) {
+    GInputStream* stream = reader->stream.get();
+    GPollableInputStream* pollable =
+        G_IS_POLLABLE_INPUT_STREAM(stream) &&
+                g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))
+            ? G_POLLABLE_INPUT_STREAM(stream)
+            : nullptr;
+    std::size_t this_turn = 0;
+    while (pollable != nullptr && this_turn < kBodyPiece) {
+        if (!make_room(*reader)) {
             reader->done(body_too_large(reader->limit));
             return;
         }
-        // One byte past the limit tells an over-long body from one of exactly the limit.
-        const std::size_t cap = reader->limit == SIZE_MAX ? SIZE_MAX : reader->limit + 1;
-        reader->body.resize(std::min(std::max(reader->body.size() * 2, kFirstBodyChunk), cap));
+        const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
+        g_autoptr(GError) error = nullptr;
+        const gssize read = g_pollable_input_stream_read_nonblocking(
+            pollable, reader->body.data() + reader->filled, piece, nullptr, &error);
+        if (read == 0) {
+            finish_read(std::move(reader));
+            return;
+        }
+        if (read < 0) {
+            if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
+                fail_read(std::move(reader), error);
+                return;
+            }
+            break;
+        }
+        reader->filled += static_cast<std::size_t>(read);
+        this_turn += static_cast<std::size_t>(read);
+    }
+    if (!make_room(*reader)) {
+        reader->done(body_too_large(reader->limit));
+        return;
     }
     const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
     BodyReader* pending = reader.release();
@@ -82,8 +140,7 @@ void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
-        std::string message = error != nullptr ? error->message : "read failed";
-        reader->done(std::unexpected("cannot read the request body: " + message));
+        fail_read(std::move(reader), error);
         return;
     }
     if (read > 0) {
@@ -91,12 +148,61 @@ void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
         read_next_piece(std::move(reader));
         return;
     }
-    if (reader->filled > reader->limit) {
-        reader->done(body_too_large(reader->limit));
+    finish_read(std::move(reader));
+}
+
+// One body being looked at piece by piece: one buffer, reused for every piece.
+struct BodyScanner {
+    BodyScanner(MainThreadRef<GInputStream> body_stream, std::size_t body_limit,
+                std::size_t buffer_size, SchemeRequest::PieceSink piece_sink,
+                std::function<void(SchemeRequest::BodyScan)> on_done)
+        : stream(std::move(body_stream)),
+          buffer(buffer_size),
+          limit(body_limit),
+          on_piece(std::move(piece_sink)),
+          done(std::move(on_done)) {}
+
+    MainThreadRef<GInputStream> stream;
+    std::vector<std::uint8_t> buffer;
+    std::size_t seen = 0;
+    std::size_t limit;
+    SchemeRequest::PieceSink on_piece;
+    std::function<void(SchemeRequest::BodyScan)> done;
+};
+
+void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data);
+
+void scan_next_piece(std::unique_ptr<BodyScanner> scanner) {
+    BodyScanner* pending = scanner.release();
+    g_input_stream_read_async(pending->stream.get(), pending->buffer.data(), pending->buffer.size(),
+                              G_PRIORITY_DEFAULT, nullptr, on_scanned_piece, pending);
+}
+
+void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<BodyScanner> scanner(static_cast<BodyScanner*>(data));
+    g_autoptr(GError) error = nullptr;
+    const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+    if (read < 0) {
+        std::string message = error != nullptr ? error->message : "read failed";
+        scanner->done(std::unexpected("cannot read the request body: " + message));
         return;
     }
-    reader->body.resize(reader->filled);
-    reader->done(std::move(reader->body));
+    if (read == 0) {
+        scanner->done({});
+        return;
+    }
+    scanner->seen += static_cast<std::size_t>(read);
+    if (scanner->seen > scanner->limit) {
+        scanner->done(std::unexpected(SchemeRequest::body_limit_fault(scanner->limit)));
+        return;
+    }
+    scanner->on_piece(std::span(scanner->buffer.data(), static_cast<std::size_t>(read)));
+    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
+    if (static_cast<std::size_t>(read) == scanner->buffer.size() &&
+        scanner->buffer.size() < kBodyPiece) {
+        scanner->buffer.resize(std::min(scanner->buffer.size() * 2, kBodyPiece));
+    }
+    scan_next_piece(std::move(scanner));
 }
 
 // A request released without an answer (a dropped call), with the web view that asked.
@@ -209,6 +315,31 @@ class GtkSchemeRequest final : public SchemeRequest {
         // With the length announced, one allocation of its size.
         reader->body.resize(announced ? *announced : std::min(kFirstBodyChunk, limit));
         read_next_piece(std::move(reader));
+    }
+
+    void scan_body(std::size_t limit, PieceSink on_piece,
+                   std::function<void(BodyScan)> done) override {
+        if (std::exchange(body_taken_, true)) {
+            done({});
+            return;
+        }
+        auto stream = MainThreadRef<GInputStream>::adopt(
+            webkit_uri_scheme_request_get_http_body(request_.get()));
+        if (!stream) {
+            done({});
+            return;
+        }
+        const auto announced = parse_length(header("Content-Length").value_or("").c_str());
+        if (announced && *announced > limit) {
+            done(std::unexpected(body_limit_fault(limit)));
+            return;
+        }
+        // A short body needs no more than its own size, one byte more telling where it ends;
+        // without a length, most bridge bodies fit the first chunk.
+        const std::size_t buffer =
+            announced ? std::min(*announced + 1, kBodyPiece) : kFirstBodyChunk;
+        scan_next_piece(std::make_unique<BodyScanner>(std::move(stream), limit, buffer,
+                                                      std::move(on_piece), std::move(done)));
     }
 
     void respond(runtime::HttpResponse response) override {

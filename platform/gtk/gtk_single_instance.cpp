@@ -2,23 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/gtk_session_bus.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
-namespace {
-
-// Whether the desktop session has a bus to ask. GIO would otherwise start a bus daemon of its
-// own for the display (autolaunch), which outlives the program and unites unrelated starts.
-bool session_bus_known() {
-    if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-        address != nullptr && *address != '\0') {
-        return true;
-    }
-    g_autofree gchar* socket = g_build_filename(g_get_user_runtime_dir(), "bus", nullptr);
-    return g_file_test(socket, G_FILE_TEST_EXISTS);
-}
-
-}  // namespace
 
 SingleInstance::~SingleInstance() {
     if (application_ != nullptr) {

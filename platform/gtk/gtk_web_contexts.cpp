@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_web_contexts.hpp"
 
 #include "platform/gtk/gtk_scheme_request.hpp"
+#include "platform/gtk/gtk_spelling.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "runtime/fatal.hpp"
 
@@ -82,7 +83,12 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
     std::lock_guard lock(mutex_);
     auto& entry = contexts_[context_key(store, proxy_url)];
     if (!entry.context) {
+        // Before the engine starts its own spell checker.
+        if (pending_languages_.valid()) {
+            spelling_languages_ = pending_languages_.get();
+        }
         entry.context = make_context(store);
+        apply_spell_checking(entry.context.get(), spelling_languages_);
         if (proxy_url) {
             g_autoptr(WebKitNetworkProxySettings) proxy =
                 webkit_network_proxy_settings_new(proxy_url->c_str(), nullptr);

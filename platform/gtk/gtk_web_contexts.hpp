@@ -3,10 +3,12 @@
 // schemes it already answers.
 #include <webkit2/webkit2.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
@@ -15,7 +17,13 @@ namespace kelto::platform::gtk {
 
 class WebContexts {
   public:
-    explicit WebContexts(std::string application_id) : application_id_(std::move(application_id)) {}
+    // Every context checks spelling in the languages `spelling_languages` gives (none, or no
+    // future at all: not at all). They may still be being found on another thread: the first
+    // context waits for them.
+    WebContexts(std::string application_id,
+                std::future<std::vector<std::string>> spelling_languages)
+        : application_id_(std::move(application_id)),
+          pending_languages_(std::move(spelling_languages)) {}
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -32,6 +40,8 @@ class WebContexts {
     MainThreadRef<WebKitWebContext> make_context(const DataStore& store) const;
 
     std::string application_id_;
+    std::vector<std::string> spelling_languages_;
+    std::future<std::vector<std::string>> pending_languages_;
     std::mutex mutex_;
     std::map<std::string, Entry> contexts_;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gtk/gtk_context_menu.hpp"
 #include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview_policies.hpp"
@@ -138,6 +139,7 @@ GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewOb
     g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
     attach_webview_policies(view_);
     attach_side_buttons(view_);
+    attach_context_menu_filter(view_);
 }
 
 GtkWebView::~GtkWebView() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/restart_backoff.hpp"
+#include "runtime/restart_budget.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -13,7 +13,9 @@ constexpr const char* kDownloadsRefusedKey = "kelto-downloads-refused";
 
 // Per web view; freed with it.
 struct PolicyState {
-    runtime::RestartBackoff backoff;
+    runtime::RestartBudget reloads;
+    // Set by a reload after a crash, cleared when its replacement process commits a page.
+    bool reload_pending_start = false;
     guint reload_source = 0;
 };
 
@@ -124,12 +126,14 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     return TRUE;
 }
 
-gboolean reload_now(gpointer data) {
-    auto* view = WEBKIT_WEB_VIEW(data);
-    auto* state = static_cast<PolicyState*>(g_object_get_data(G_OBJECT(view), kPolicyStateKey));
-    state->reload_source = 0;
-    webkit_web_view_reload(view);
-    return G_SOURCE_REMOVE;
+PolicyState& policy_state(WebKitWebView* view) {
+    return *static_cast<PolicyState*>(g_object_get_data(G_OBJECT(view), kPolicyStateKey));
+}
+
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        policy_state(view).reload_pending_start = false;
+    }
 }
 
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
@@ -137,13 +141,28 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
         return;
     }
-    auto* state = static_cast<PolicyState*>(g_object_get_data(G_OBJECT(view), kPolicyStateKey));
-    if (state->reload_source != 0) {
+    // Reloaded at once, a few times a streak. A replacement that died before it showed a page is
+    // not replaced again, nor is anything past the budget: the view keeps the engine's page.
+    // Every reload starts a process, and one that dies during its launch makes the engine end
+    // the whole application, so the number of starts is what is bounded.
+    PolicyState& state = policy_state(view);
+    if (state.reload_source != 0) {
         return;
     }
-    // A page that crashes again and again is reloaded less and less often.
-    const auto delay = state->backoff.on_failure(runtime::RestartBackoff::Clock::now());
-    state->reload_source = g_timeout_add(static_cast<guint>(delay.count()), reload_now, view);
+    const bool got_going = !state.reload_pending_start;
+    if (!state.reloads.on_failure(runtime::RestartBudget::Clock::now(), got_going)) {
+        return;
+    }
+    state.reload_pending_start = true;
+    // After the engine has finished telling of the termination.
+    state.reload_source = g_idle_add(
+        [](gpointer data) -> gboolean {
+            auto* reloaded = WEBKIT_WEB_VIEW(data);
+            policy_state(reloaded).reload_source = 0;
+            webkit_web_view_reload(reloaded);
+            return G_SOURCE_REMOVE;
+        },
+        view);
 }
 
 void free_state(gpointer data) {
@@ -186,6 +205,7 @@ void attach_webview_policies(WebKitWebView* view) {
     g_signal_connect(view, "permission-request", G_CALLBACK(on_permission_request), nullptr);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
                      nullptr);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
 }  // namespace kelto::platform::gtk

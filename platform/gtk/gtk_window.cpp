@@ -93,10 +93,6 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     if (spec.visible_on_all_workspaces) {
         gtk_window_stick(window);
     }
-    if (spec.theme) {
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme",
-                     *spec.theme == Theme::dark, nullptr);
-    }
     if (spec.background_color) {
         set_background(window_, *spec.background_color);
     }
@@ -123,6 +119,7 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
     g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
     g_signal_connect(window_, "realize", G_CALLBACK(on_realize), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(on_active_changed), this);
     g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
     g_signal_connect(webview_->widget(), "size-allocate", G_CALLBACK(on_webview_allocate), this);
@@ -143,6 +140,9 @@ void GtkAppWindow::show(const WindowSpec& spec) {
     }
     if (!spec.visible) {
         return;
+    }
+    if (!spec.fullscreen && !spec.maximized) {
+        fit_to_work_area(spec.position);
     }
     // Without focus the window still comes to the front, but must not take the focus as it maps.
     gtk_window_set_focus_on_map(window, spec.focus);

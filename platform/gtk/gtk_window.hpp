@@ -60,6 +60,7 @@ class GtkAppWindow final : public Window {
     static void on_scale_changed(GObject*, GParamSpec*, gpointer self);
     static void on_theme_changed(GObject*, GParamSpec*, gpointer self);
     static void on_realize(GtkWidget*, gpointer self);
+    static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
 
     // The one way window callbacks reach the host; an exception must not unwind through GTK.
     void emit(const WindowEvent& event) {
@@ -71,6 +72,12 @@ class GtkAppWindow final : public Window {
     void release_popup();
     // Applies the content size limits to the window, whose client area also holds the menu bar.
     void apply_size_limits();
+    // A new window opens no larger than its monitor's work area: before it is shown its client
+    // area is fitted (in gtk_window_fit.cpp), and once the window manager has framed it, the
+    // frame is. A minimum the work area cannot hold gives way.
+    void fit_to_work_area(const std::optional<LogicalPosition>& position);
+    void fit_frame_to_work_area();
+    void fit_client_area(int width, int height, int room_width, int room_height);
 
     GtkWidget* window_ = nullptr;
     // The menu bar (when there is one) above the web view.
@@ -83,6 +90,8 @@ class GtkAppWindow final : public Window {
     // The latest context menu, until the next one or the window's end.
     GtkWidget* popup_ = nullptr;
     std::optional<LogicalSize> min_content_size_;
+    // The work area the window opened on, until its frame has been fitted to it.
+    std::optional<GdkRectangle> opening_work_area_;
     std::optional<LogicalSize> max_content_size_;
     std::unique_ptr<GtkWebView> webview_;
     // Declared after the web view: it lets go of the web view's signals first.

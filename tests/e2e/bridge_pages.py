@@ -2,6 +2,8 @@
 are served by the local scheme from a test folder; they learn the report server's port from their
 query ("?port=N")."""
 
+import json
+
 import pages
 
 # Reports to the loopback server whatever origin the page has.
@@ -145,9 +147,20 @@ const I = window.__SHELL_INTERNALS__;
 
 FRAME = "<!doctype html><title>frame</title><p>frame</p>"
 
+# Calls the command its query names ("?port=N&command=ID"), as the page saw the query.
+QUERY_COMMAND = page("""
+const command = new URLSearchParams(location.search).get('command');
+(async () => {
+  await report({command, answer: await settle(window.__SHELL_INTERNALS__.invoke(command, {}))});
+})();
+""")
+
 # A policy that blocks the bridge scheme: calls fall back to post-message for good.
+UNKNOWN_CALLBACK = 4242
+
 CSP = page("""
 const I = window.__SHELL_INTERNALS__;
+const UNKNOWN_CALLBACK = CALLBACK_ID;
 let violations = 0;
 document.addEventListener('securitypolicyviolation', () => { violations += 1; });
 const warnings = [];
@@ -168,20 +181,34 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
     .then((value) => value.list.length));
   results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));
+  // The host streams to a callback this page never made, as after a reload.
+  results.unknownCallback = await settle(I.invoke('stream', {
+    channel: '__CHANNEL__:' + UNKNOWN_CALLBACK, count: 1, size: 2, raw: false}));
   results.violations = violations;
   results.warnings = warnings;
   await report(results);
   location.href = `http://127.0.0.1:${reportPort}/remote.html`;
 })();
-""", head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
+""".replace("CALLBACK_ID", str(UNKNOWN_CALLBACK)),
+            head="<meta http-equiv='Content-Security-Policy' content=\"connect-src http://127.0.0.1:*\">")
+
+# What the remote page calls: every one refused by the access list, which grants a remote origin
+# nothing.
+REMOTE_REFUSED = [
+    "plugin:app|version",
+    "echo",
+    "plugin:window|title",
+    "plugin:event|listen",
+    "plugin:window|internal_toggle_maximize",
+]
+# Passes the access check from any origin.
+CHANNEL_FETCH = "plugin:__SHELL_CHANNEL__|fetch"
 
 REMOTE = page("""
 const I = window.__SHELL_INTERNALS__;
 (async () => {
   const results = {};
-  for (const command of ['plugin:app|version', 'echo', 'plugin:window|title',
-                         'plugin:event|listen', 'plugin:window|internal_toggle_maximize',
-                         'plugin:__SHELL_CHANNEL__|fetch']) {
+  for (const command of COMMANDS) {
     results[command] = await settle(I.invoke(command, {}));
   }
   results.print = await settle(window.print());
@@ -194,7 +221,7 @@ const I = window.__SHELL_INTERNALS__;
   });
   await report(results);
 })();
-""")
+""".replace("COMMANDS", json.dumps(REMOTE_REFUSED + [CHANNEL_FETCH])))
 
 INTRUDER = page("""
 const handlers = window.webkit && window.webkit.messageHandlers;

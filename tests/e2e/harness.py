@@ -345,12 +345,17 @@ class WaylandDisplay:
 
 
 class SessionBus:
-    """A private session bus that lives while its dbus-run-session does."""
+    """A private session bus that lives while its dbus-run-session does. The services the bus
+    starts on demand run in `env` (by default this process's environment); `config` names a
+    bus configuration of its own instead of the standard session's."""
 
-    def __init__(self):
+    def __init__(self, env=None, config=None):
+        options = ["--config-file", config] if config else []
         self.process = subprocess.Popen(
-            ["dbus-run-session", "--", "sh", "-c", 'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ["dbus-run-session", *options, "--", "sh", "-c",
+             'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
+            env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            text=True)
         self.address = self.process.stdout.readline().strip()
         if not self.address:
             self.close()
@@ -365,6 +370,7 @@ class SessionBus:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(10)
+        self.process.stdout.close()
 
 
 class ServiceStandIn:
@@ -453,6 +459,13 @@ class Profile:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+# One console message as the engine writes it: "[URL:LINE:COLUMN: ]CONSOLE [KIND ]LEVEL TEXT",
+# without a kind for what a script wrote (console.warn: "CONSOLE WARN TEXT"), with one for the
+# engine's own messages ("CONSOLE SECURITY ERROR TEXT").
+CONSOLE_LINE = re.compile(r"^(?:.*?:\d+:\d+: )?CONSOLE "
+                          r"(?P<level>(?:[A-Z]+ )??(?:LOG|INFO|DEBUG|WARN|ERROR)) (?P<text>.*)$")
+
+
 class App:
     """One run of the product or the test host in the display."""
 
@@ -481,13 +494,32 @@ class App:
     def wait(self, timeout):
         return self.process.wait(timeout)
 
+    @staticmethod
+    def _written(file):
+        # The application writes through the same open file: a seek here would move where its
+        # next line lands, over what it wrote before. pread leaves the offset alone.
+        fd = file.fileno()
+        return os.pread(fd, os.fstat(fd).st_size, 0).decode(errors="replace")
+
     def stderr(self):
-        self.stderr_file.seek(0)
-        return self.stderr_file.read().decode(errors="replace")
+        return self._written(self.stderr_file)
+
+    def console_messages(self):
+        """With the test host's --console-messages yes: what the pages wrote to the engine's
+        console, as (level, text) pairs in order: "WARN" for console.warn, "SECURITY ERROR" for
+        the engine's own report of a refused load, ..."""
+        found = []
+        for line in self.stderr().splitlines():
+            match = CONSOLE_LINE.match(line)
+            if match:
+                found.append((match["level"], match["text"]))
+        return found
+
+    def stderr_without_console(self):
+        return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
 
     def stdout_lines(self):
-        self.stdout_file.seek(0)
-        return self.stdout_file.read().decode(errors="replace").splitlines()
+        return self._written(self.stdout_file).splitlines()
 
     def child_pids(self, name):
         """Processes started by the application whose command name is `name`."""

@@ -12,6 +12,10 @@ NOT_ALLOWED = "Command {} not allowed by ACL"
 START_DRAGGING = "plugin:window|start_dragging"
 TOGGLE_MAXIMIZE = "plugin:window|internal_toggle_maximize"
 DROPPED_LINE = "the invoke key of a bridge call did not match; the call was dropped"
+FALLBACK_WARNING = ("IPC custom protocol failed, Shell will now use the postMessage interface "
+                    "instead")
+UNKNOWN_CALLBACK_WARNING = ("[SHELL] Couldn't find callback id {}. This might happen when the app "
+                            "is reloaded while the host is running an asynchronous operation.")
 
 
 class Bridge(harness.EngineTestCase):
@@ -31,7 +35,8 @@ class Bridge(harness.EngineTestCase):
     def test_local_csp_blocked_and_remote_pages(self):
         app = self.launch_test_host(
             "--url", f"shell://localhost/bridge.html?port={self.service.port}",
-            "--assets", self.assets, "--call-log", self.call_log, "--print-invoke-key", "yes")
+            "--assets", self.assets, "--call-log", self.call_log, "--print-invoke-key", "yes",
+            "--console-messages", "yes")
         key = self.hand_invoke_key_to_pages(app)
         local = self.service.report(timeout=60)
         with self.subTest("local page"):
@@ -39,6 +44,7 @@ class Bridge(harness.EngineTestCase):
         csp = self.service.report(timeout=60)
         with self.subTest("page whose policy blocks the bridge scheme"):
             self.check_csp_page(csp)
+            self.check_console_warnings(app)
         remote = self.service.report(timeout=60)
         with self.subTest("remote page"):
             self.check_remote_page(remote)
@@ -46,10 +52,10 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(local["key"], key)
         # The forged raw fetch: one line, never the key. The intruding frame cannot reach the
         # message handler at all.
-        harness.wait_for(lambda: len(app.stderr().splitlines()) >= 1, 20,
+        harness.wait_for(lambda: len(app.stderr_without_console()) >= 1, 20,
                          what="the dropped call")
         stderr = app.stderr()
-        self.assertEqual(stderr.splitlines(), [DROPPED_LINE], stderr)
+        self.assertEqual(app.stderr_without_console(), [DROPPED_LINE], stderr)
         self.assertNotIn(key, stderr)
         self.assertNotIn("intruder_command", self.calls())
         self.close_through_window_manager(app.main_window())
@@ -126,20 +132,40 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(r["refused"], {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         # Only the first call tried the scheme; it fell back once, for good.
         self.assertEqual(r["violations"], 1)
-        # The fallback's warning goes to the engine's console through the console.warn the page
-        # scripts took at document start: the page's own replacement never sees it.
+        self.assertEqual(r["unknownCallback"], {"ok": None})
+        # The page scripts' warnings go to the engine's console through the console.warn they
+        # took at document start: the page's own replacement never sees them.
         self.assertEqual(r["warnings"], [])
 
+    def check_console_warnings(self, app):
+        def warnings():
+            return [text for level, text in app.console_messages() if level == "WARN"]
+        unknown = UNKNOWN_CALLBACK_WARNING.format(bridge_pages.UNKNOWN_CALLBACK)
+        harness.wait_for(lambda: unknown in warnings(), 10, what="the unknown-callback warning")
+        fallback = [text for text in warnings() if text.startswith(FALLBACK_WARNING)]
+        self.assertEqual(len(fallback), 1, app.console_messages())
+
     def check_remote_page(self, r):
-        for command in ("plugin:app|version", "echo", "plugin:window|title", "plugin:event|listen",
-                        "plugin:window|internal_toggle_maximize"):
+        for command in bridge_pages.REMOTE_REFUSED:
             self.assertEqual(r[command], {"error": NOT_ALLOWED.format(command)})
         self.assertEqual(r["print"], {"error": NOT_ALLOWED.format("plugin:webview|print")})
         # The channel fetch passes the access check from any origin.
-        fetch = r["plugin:__SHELL_CHANNEL__|fetch"]
+        fetch = r[bridge_pages.CHANNEL_FETCH]
         self.assertIn("error", fetch)
         self.assertNotIn("not allowed by ACL", fetch["error"])
         self.assertEqual(r["frame"], {"reachable": False, "internals": "undefined"})
+
+    def test_an_address_whose_query_holds_a_pipe_loads(self):
+        # Command identifiers hold "|", which RFC 3986 refuses in a query and browsers accept.
+        assets = self.folder("kelto-query-", {"query.html": bridge_pages.QUERY_COMMAND})
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/query.html?port={self.service.port}"
+                     "&command=plugin:app|version",
+            "--assets", assets)
+        self.assertEqual(self.service.report(), {"command": "plugin:app|version",
+                                                 "answer": {"ok": "26.26.0"}})
+        self.close_through_window_manager(app.main_window())
+        self.assert_quiet_exit(app)
 
     def test_presses_on_marked_regions_reach_the_host(self):
         assets = self.folder("kelto-drag-", {"drag.html": bridge_pages.DRAG})

@@ -5,6 +5,7 @@ at scale 2."""
 
 import json
 import re
+import time
 import unittest
 
 import command_pages
@@ -151,6 +152,100 @@ class OneGeometry(harness.EngineTestCase):
 
     def test_sizes_and_positions_agree_at_scale_2(self):
         self.check_at_scale(2)
+
+
+class OpensWithinTheWorkArea:
+    """At a scale of 2 the window's 460 x 780 points need 920 x 1560 pixels and more: on a
+    screen too small for that it opens as large as the screen's work area (openbox reserves
+    none of it here) allows, frame and menu bar included. Its minimum gives way only where the
+    work area cannot hold it."""
+
+    scale = 2
+
+    def frame(self, window):
+        """The frame's rectangle (x, y, width, height) and the client area's, in X pixels."""
+        width, height, x, y = self.display.client_geometry(window)
+        out = self.display.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
+        if "=" not in out:
+            return None, (x, y, width, height)
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", out.split("=", 1)[1]))
+        return (x - left, y - top, width + left + right, height + top + bottom), (x, y, width,
+                                                                                   height)
+
+    def viewport(self):
+        self.service.pages[f"/batch/{self.snapshots}.js"] = ("snapshot();",
+                                                             "application/javascript")
+        self.snapshots += 1
+        shot = self.service.report(timeout=60)
+        return shot["viewport"]["width"], shot["viewport"]["height"]
+
+    def check_opening(self):
+        self.snapshots = 0
+        assets = self.folder("kelto-geometry-", {"geometry.html": GEOMETRY_PAGE})
+        app = self.launch_test_host(
+            "--url", f"shell://localhost/geometry.html?port={self.service.port}",
+            "--assets", assets, extra_env={"GDK_SCALE": str(self.scale)})
+        window = app.main_window()
+        screen_width, screen_height = self.display.size
+
+        def inside(frame):
+            x, y, width, height = frame
+            return x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height
+
+        seen = []
+
+        def settled():
+            # The frame is fitted once the window manager has framed the window: it may be
+            # seen a moment before that.
+            frame, client = self.frame(window)
+            viewport = self.viewport()
+            bar = client[3] - viewport[1] * self.scale
+            seen.append((frame, client, viewport))
+            return frame and inside(frame) and 0 < bar < 60 * self.scale and seen[-1]
+        try:
+            frame, client, viewport = harness.wait_for(settled, 20, interval=0.2,
+                                                       what="the framed window inside the screen")
+        except AssertionError:
+            self.fail(f"the window does not fit {self.display.size}: {seen[-1:]}")
+        # And it stays so.
+        time.sleep(0.5)
+        self.assertEqual(self.frame(window), (frame, client))
+        x, y, width, height = frame
+        # No smaller than the work area needs, and as wide as the page asked for.
+        self.assertLess(screen_height - height, 2 * self.scale, frame)
+        self.assertEqual(viewport[0], 460)
+
+        self.display.run(["xdotool", "windowsize", window, "100", "100"])
+        harness.wait_for(lambda: self.display.client_geometry(window)[:2] != client[2:], 10,
+                         what="the window manager to shrink the window")
+        smallest = harness.wait_for(
+            lambda: (lambda seen: seen if seen[0] == 360 else None)(self.viewport()), 20,
+            interval=0.2, what="the smallest window")
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
+        return viewport, smallest
+
+
+class ShrinksBelowItsMinimumOnAShortScreen(OpensWithinTheWorkArea, harness.EngineTestCase):
+
+    display_size = (1280, 1024)
+
+    def test_the_window_fits_a_screen_shorter_than_its_minimum(self):
+        opened, smallest = self.check_opening()
+        # 520 points of page need 1040 of the 1024 pixels, before the menu bar and frame: the
+        # minimum is what fits.
+        self.assertLess(opened[1], MIN_SIZE[1])
+        self.assertEqual(smallest, (MIN_SIZE[0], opened[1]))
+
+
+class ShrinksToItsScreenKeepingItsMinimum(OpensWithinTheWorkArea, harness.EngineTestCase):
+
+    display_size = (1280, 1400)
+
+    def test_the_window_fits_a_screen_that_holds_its_minimum(self):
+        opened, smallest = self.check_opening()
+        self.assertTrue(MIN_SIZE[1] < opened[1] < 780, opened)
+        self.assertEqual(smallest, MIN_SIZE)
 
 
 if __name__ == "__main__":

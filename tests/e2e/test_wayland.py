@@ -87,6 +87,20 @@ class WaylandSession(harness.EngineTestCase):
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])
 
+    def test_a_new_window_fits_an_output_too_small_for_it(self):
+        # At scale 2 the output is 640 x 512 points, less than the window's 780 points of page
+        # and even its minimum of 520: the window opens as tall as the output, no taller. The
+        # compositor's own title bar is its business: a client is not told its size.
+        self.addCleanup(self.display.swaymsg, "output", "HEADLESS-1", "scale", "1")
+        self.display.swaymsg("output", "HEADLESS-1", "scale", "2")
+        app = self.launch(harness.DESKTOP)
+        window = app.main_window()
+        self.display.wait_for_focus(window)
+        self.assertEqual(self.display.client_geometry(window)[:2], (460, 512))
+        self.display.screenshot(None, "wayland-fitted.png")
+        self.close_through_window_manager(window)
+        self.assert_quiet_exit(app)
+
     def test_the_menu_bar_opens_from_the_keyboard_and_its_item_acts(self):
         assets = self.folder("kelto-wayland-", {"plain.html": PLAIN_PAGE})
         app = self.launch_test_host(

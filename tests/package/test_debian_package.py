@@ -98,6 +98,12 @@ class PackageContents(unittest.TestCase):
         # With the least version the executable's symbols need, where the library says.
         self.assertRegex(self.fields["Depends"], r"libwebkit2gtk-4\.1-0 \(>= [^)]+\)")
 
+    def test_depends_on_the_spell_checking_back_end_and_a_dictionary(self):
+        alternatives = [{name.strip().split(" ")[0] for name in item.split("|")}
+                        for item in self.fields["Depends"].split(",")]
+        self.assertIn({"libenchant-2-2"}, alternatives)
+        self.assertIn({"hunspell-en-us", "hunspell-dictionary"}, alternatives)
+
     def test_installs_exactly_the_application_files_owned_by_root(self):
         listing = run(["dpkg-deb", "--contents", self.deb], check=True).stdout.splitlines()
         files = {}

@@ -57,7 +57,7 @@ class MenuFamily final : public CommandTableFamily {
 
     // Making menus and items.
     CommandAnswer make_item(const CommandArguments&, const Invocation&, ResourceTable&);
-    CommandAnswer make_default_menu(const CommandArguments&, const Invocation&, ResourceTable&);
+    CommandAnswer make_default_menu(const Invocation& call, ResourceTable& table);
     // What a menu holds.
     CommandAnswer append(const CommandArguments&, const Invocation&, ResourceTable&);
     CommandAnswer prepend(const CommandArguments&, const Invocation&, ResourceTable&);
@@ -81,9 +81,8 @@ class MenuFamily final : public CommandTableFamily {
 };
 
 void MenuFamily::add_commands() {
-    const std::array<std::pair<std::string_view, Handler>, 14> commands{{
+    const std::array<std::pair<std::string_view, Handler>, 13> commands{{
         {"new", &MenuFamily::make_item},
-        {"create_default", &MenuFamily::make_default_menu},
         {"append", &MenuFamily::append},
         {"prepend", &MenuFamily::prepend},
         {"insert", &MenuFamily::insert},
@@ -100,6 +99,13 @@ void MenuFamily::add_commands() {
     for (const auto& [name, handler] : commands) {
         add_command(std::string(name), handler);
     }
+    add_without_payload("create_default", [this](const Invocation& call) {
+        auto table = host_.webview_resources(call.webview_label);
+        if (!table) {
+            return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
+        }
+        return make_default_menu(call, *table);
+    });
     for (auto& [name, handler] : item_state_commands()) {
         add(std::move(name), [this, handler = std::move(handler)](const CommandArguments& args,
                                                                   const Invocation& call) {
@@ -157,8 +163,7 @@ CommandAnswer MenuFamily::make_item(const CommandArguments& args, const Invocati
     return added(table, item);
 }
 
-CommandAnswer MenuFamily::make_default_menu(const CommandArguments&, const Invocation& call,
-                                            ResourceTable& table) {
+CommandAnswer MenuFamily::make_default_menu(const Invocation& call, ResourceTable& table) {
     auto made = menu::build_default_menu(host_.default_menu_facts());
     made->set_maker(call.webview_label);
     return added(table, made);

@@ -1,15 +1,19 @@
-// The product with test options: --url URL (first address of the window), --assets DIR (extra
+// The product with test options: --url URL (first address of the window, percent-encoded where
+// RFC 3986 asks, as a browser's address bar would), --assets DIR (extra
 // pages for the local scheme), --label LABEL (the window's label), --print-drags yes (each
 // drag-and-drop window event the host raises, as one JSON line on standard output),
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
-// --focus no and --background-color RRGGBB (the window entry's "focus" and "backgroundColor"),
+// --focus no, --background-color RRGGBB and --theme light|dark (the window entry's "focus",
+// "backgroundColor" and "theme"),
 // --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
 // test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
 // one instance under ID on the session bus and prints each reopen as
 // {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is on its own,
 // so that parallel tests never meet), --loop-probe FILE (the longest main-loop wait per 100 ms,
-// appended to FILE, for benchmarks). It also knows the application commands "echo" and "stream".
+// appended to FILE, for benchmarks), --console-messages yes (the engine writes the pages' console
+// messages to standard error, one line each, from when the window is made). It also knows the
+// application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +25,8 @@
 
 #include "host/app/application.hpp"
 #include "src/lib.hpp"
+#include "tests/e2e/test_host/address_as_uri.hpp"
+#include "tests/e2e/test_host/console_messages.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
 #include "tests/e2e/test_host/loop_probe.hpp"
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
     bool print_drags = false;
     std::vector<std::string> scripts;
     bool print_invoke_key = false;
+    bool console_messages = false;
     std::string loop_probe;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -46,7 +53,7 @@ int main(int argc, char** argv) {
         }
         const char* value = argv[++i];
         if (option == "--url") {
-            overrides.window_url = value;
+            overrides.window_url = kelto::test::address_as_uri(value);
         } else if (option == "--print-drags") {
             print_drags = std::string_view(value) == "yes";
         } else if (option == "--instance-id") {
@@ -68,8 +75,13 @@ int main(int argc, char** argv) {
                                    .green = static_cast<std::uint8_t>(rgb >> 8),
                                    .blue = static_cast<std::uint8_t>(rgb),
                                    .alpha = 255};
+        } else if (option == "--theme") {
+            overrides.window_theme = std::string_view(value) == "dark" ? kelto::host::Theme::dark
+                                                                       : kelto::host::Theme::light;
         } else if (option == "--print-invoke-key") {
             print_invoke_key = std::string_view(value) == "yes";
+        } else if (option == "--console-messages") {
+            console_messages = std::string_view(value) == "yes";
         } else if (option == "--evaluate") {
             scripts.emplace_back(value);
         } else if (option == "--loop-probe") {
@@ -98,11 +110,14 @@ int main(int argc, char** argv) {
         }
         kelto::test::print_reopen_events(event);
     };
-    overrides.on_ready = [&scripts, &overrides, print_invoke_key,
+    overrides.on_ready = [&scripts, &overrides, print_invoke_key, console_messages,
                           &loop_probe](kelto::host::Application& app) {
         if (print_invoke_key) {
             std::printf("%s\n", app.invoke_key().c_str());
             std::fflush(stdout);
+        }
+        if (console_messages) {
+            kelto::test::write_console_messages();
         }
         if (!loop_probe.empty()) {
             kelto::test::start_loop_probe(app, loop_probe);

@@ -14,7 +14,7 @@ namespace {
 // for a page's popup) gets an error for its request, not a load that never ends.
 TEST(ForeignWebView, ARequestForOurSchemeFailsInsteadOfHanging) {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-    WebContexts contexts("kelto.test.foreign");
+    WebContexts contexts("kelto.test.foreign", {});
     WebKitWebContext* context =
         contexts.context_for(data_store::Ephemeral{}, {"shell"}, std::nullopt);
     auto* view = WEBKIT_WEB_VIEW(

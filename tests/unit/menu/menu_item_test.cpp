@@ -212,9 +212,26 @@ TEST(MenuItems, KindNamesRoundTrip) {
 }
 
 TEST(NativeItems, NamesLabelsAndShortcuts) {
-    for (const char* name : {"Separator", "Copy", "Cut", "Paste", "SelectAll", "Undo", "Redo",
-                             "Minimize", "Maximize", "Fullscreen", "Hide", "HideOthers", "ShowAll",
-                             "CloseWindow", "Quit", "About", "Services", "BringAllToFront"}) {
+    for (const char* name : {
+             "Separator",
+             "Copy",
+             "Cut",
+             "Paste",
+             "SelectAll",
+             "Undo",
+             "Redo",
+             "Minimize",
+             "Maximize",
+             "Fullscreen",
+             "Hide",
+             "HideOthers",
+             "ShowAll",
+             "CloseWindow",
+             "Quit",
+             "About",
+             "Services",
+             "BringAllToFront",
+         }) {
         auto item = native_item_from_name(name);
         ASSERT_TRUE(item) << name;
         EXPECT_EQ(native_item_name(*item), name);

@@ -33,10 +33,19 @@ std::size_t index_of(const std::vector<std::string>& scripts, std::string_view m
 
 TEST(PageScripts, RunInTheirFixedOrder) {
     const auto scripts = page_scripts(settings());
-    const std::vector<std::string_view> markers = {
-        "dispatchEvent",     "'isShell'", "sendIpcMessage",     "'metadata'",
-        "__SHELL_PATTERN__", "'path'",    "unregisterListener", "data-shell-drag-region",
-        "window.print",      "/* menu */"};
+    // One marker for each script, in the order they run.
+    const auto markers = std::vector<std::string_view>({
+        "dispatchEvent",
+        "'isShell'",
+        "sendIpcMessage",
+        "'metadata'",
+        "__SHELL_PATTERN__",
+        "'path'",
+        "unregisterListener",
+        "data-shell-drag-region",
+        "window.print",
+        "/* menu */",
+    });
     ASSERT_EQ(scripts.size(), markers.size());
     for (std::size_t i = 0; i < markers.size(); ++i) {
         EXPECT_EQ(index_of(scripts, markers[i]), i) << markers[i];

@@ -1,0 +1,16 @@
+#include "platform/gtk/gtk_process_setup.hpp"
+
+#include "platform/gtk/gtk_data_folders.hpp"
+#include "platform/gtk/gtk_log_writer.hpp"
+#include "platform/gtk/gtk_signals.hpp"
+
+namespace kelto::platform::gtk {
+
+void prepare_process(const std::string& application_id) {
+    install_log_writer();
+    // Early, so that a signal during start-up ends it with status 0 as well.
+    take_termination_signals();
+    check_data_folders(application_id);
+}
+
+}  // namespace kelto::platform::gtk
