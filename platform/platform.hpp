@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -277,6 +278,13 @@ class SchemeRequest {
     // than `limit` bytes is not read past the limit: the error says so. A second read gives an
     // empty body.
     virtual void read_body(std::size_t limit, std::function<void(BodyRead)> done) = 0;
+    // As `read_body`, for a body that is looked at but not kept: each piece is valid only during
+    // its `on_piece` call, and no more than one piece is held at a time. `done` gets the fault,
+    // or nothing once the last piece has been handed over.
+    using PieceSink = std::function<void(std::span<const std::uint8_t> piece)>;
+    using BodyScan = std::expected<void, std::string>;
+    virtual void scan_body(std::size_t limit, PieceSink on_piece,
+                           std::function<void(BodyScan)> done) = 0;
 
     // Main thread only; at most once. The body is handed to the engine without copying. An answer
     // to a request that the web view has cancelled, or whose web view is gone, is dropped

@@ -2,7 +2,8 @@
 """What large bridge bodies cost the host: the test host's memory after wrong-key POSTs of large
 bodies from a loopback page (each must end, not be held), and the longest main-loop wait while a
 large JSON body with a wrong key, then with the right key over the bridge scheme and as a posted
-message, goes through (the test host's --loop-probe: a stamped task posted every millisecond).
+message, goes through (the test host's --loop-probe: a stamped task posted every millisecond);
+then a remote page's large call to the channel fetch beside the same call refused.
 
     python3 bench/e2e/bridge_body_bench.py [--binary build-bench/tests/e2e/kelto_test_host]
 """
@@ -81,6 +82,30 @@ addEventListener('load', async () => {
 </script>"""
 
 
+# The same large JSON call from a remote page to the channel fetch, which every origin may call
+# and which reads no payload (answered "missing channel id header"), and to a command the page may
+# not call (refused), each after a warm-up call that lets the engine take its memory.
+REMOTE_FETCH = """<!doctype html><meta charset=utf-8>%s<script>
+const params = new URLSearchParams(location.search);
+function report(value) {
+  return fetch('/report', {method: 'POST', body: JSON.stringify(value)});
+}
+addEventListener('load', async () => {
+  const payload = {a: new Uint8Array(Math.floor(Number(params.get('size')) / 2))};
+  const command = params.get('command');
+  const call = () => window.__SHELL_INTERNALS__.invoke(command, payload).then(
+    () => 'answered', (error) => 'failed ' + String(error).slice(0, 200));
+  await call();
+  await report({phase: 'ready'});
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const started = Date.now();
+  const outcome = await call();
+  report({phase: 'done', outcomes: [outcome], started, ended: Date.now()});
+});
+</script>"""
+POSTED_POLICY = "<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src 'self'\">"
+
+
 def rss_kib(pid, field):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -108,7 +133,9 @@ def main():
     args = parser.parse_args()
 
     display = harness.Display()
-    service = harness.ServiceStandIn({"/wrong-key.html": WRONG_KEY})
+    service = harness.ServiceStandIn({"/wrong-key.html": WRONG_KEY,
+                                      "/remote.html": REMOTE_FETCH % "",
+                                      "/remote-posted.html": REMOTE_FETCH % POSTED_POLICY})
     assets = tempfile.mkdtemp(prefix="kelto-body-bench-")
     with open(os.path.join(assets, "right-key.html"), "w") as out:
         out.write(RIGHT_KEY)
@@ -127,6 +154,11 @@ def main():
         ("1 posted call of 64 MB JSON, echoed",
          f"shell://localhost/right-key-posted.html?port={service.port}&size={64 * MB}"),
     ]
+    for page, how in (("remote", "over the bridge scheme"), ("remote-posted", "posted")):
+        for command, outcome in (("plugin:app|version", "refused"),
+                                 ("plugin:__SHELL_CHANNEL__|fetch", "fetch")):
+            runs.append((f"remote call of 64 MB JSON {how}, {outcome}",
+                         service.url(f"/{page}.html?size={64 * MB}&command={command}")))
     results = []
     try:
         for name, url in runs:
@@ -139,16 +171,23 @@ def main():
             try:
                 service.report(timeout=args.timeout)
                 before = rss_kib(app.pid, "VmRSS")
+                # The peak so far, then the peak of the measured work alone (clear_refs 5 starts
+                # VmHWM again from what the process holds now).
+                peak_before = rss_kib(app.pid, "VmHWM")
+                with open(f"/proc/{app.pid}/clear_refs", "w") as refs:
+                    refs.write("5")
                 done = service.report(timeout=args.timeout)
                 time.sleep(2)
                 after = rss_kib(app.pid, "VmRSS")
-                peak = rss_kib(app.pid, "VmHWM")
+                measured_peak = rss_kib(app.pid, "VmHWM")
+                peak = max(peak_before, measured_peak)
                 wait = longest_wait(probe, done["started"], done["ended"])
                 result = {"run": name, "outcomes": done["outcomes"],
                           "page_ms": done["ended"] - done["started"],
                           "host_rss_before_mib": round(before / 1024),
                           "host_rss_after_mib": round(after / 1024),
                           "host_peak_mib": round(peak / 1024),
+                          "host_peak_growth_mib": round((measured_peak - before) / 1024),
                           "longest_main_loop_wait_ms": wait}
                 results.append(result)
                 print(json.dumps(result), flush=True)

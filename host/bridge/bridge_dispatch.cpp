@@ -85,7 +85,14 @@ Verdict BridgeDispatcher::judge(const InvocationRequest& request, const Caller& 
     if (!route) {
         return verdict::Refused{boost::json::value(route.error().message)};
     }
-    return verdict::Admitted{.route = std::move(*route), .origin = std::move(origin)};
+    PayloadUse payload = PayloadUse::arguments;
+    if (const auto* target = std::get_if<acl::FamilyTarget>(&route->target)) {
+        families_.with_family(target->family, [&](CommandFamily& family) {
+            payload = family.payload_use(target->command);
+        });
+    }
+    return verdict::Admitted{
+        .route = std::move(*route), .origin = std::move(origin), .payload = payload};
 }
 
 void BridgeDispatcher::run(verdict::Admitted admitted, InvocationRequest request,

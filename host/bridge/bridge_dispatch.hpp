@@ -16,6 +16,7 @@
 #include "host/commands/application_commands.hpp"
 #include "host/commands/command_family_registry.hpp"
 #include "host/commands/invocation.hpp"
+#include "host/commands/payload_use.hpp"
 
 namespace kelto::host::bridge {
 
@@ -36,6 +37,8 @@ struct Refused {
 struct Admitted {
     acl::Route route;
     acl::Origin origin;
+    // What the command makes of its payload, and so how much of it is read.
+    PayloadUse payload = PayloadUse::arguments;
 };
 }  // namespace verdict
 using Verdict = std::variant<verdict::Dropped, verdict::Refused, verdict::Admitted>;

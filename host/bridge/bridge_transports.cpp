@@ -1,6 +1,7 @@
 #include "host/bridge/bridge_transports.hpp"
 
 #include <cstdint>
+#include <span>
 
 #include "host/bridge/callback_script.hpp"
 #include "host/bridge/json_body.hpp"
@@ -62,6 +63,43 @@ void run_with_body(std::expected<InvokeBody, std::string> body,
         });
     dispatcher.run(std::move(call.admitted), std::move(call.request), call.caller,
                    std::move(responder));
+}
+
+// Main thread: a body its command does not read is checked as it arrives, as far as the
+// protocol's faults need, and none of it is kept.
+void run_with_unread_body(std::shared_ptr<platform::SchemeRequest> request,
+                          std::shared_ptr<AdmittedCall> call, BodyType body_type,
+                          BridgeDispatcher& dispatcher, TaskPoster main_thread) {
+    auto check = body_type == BodyType::json ? std::make_shared<JsonTextCheck>() : nullptr;
+    auto empty = std::make_shared<bool>(true);
+    auto& engine_request = *request;
+    engine_request.scan_body(
+        kBridgeBodyLimit,
+        [check, empty](std::span<const std::uint8_t> piece) {
+            *empty = *empty && piece.empty();
+            if (check) {
+                check->write(
+                    std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+            }
+        },
+        [request, call, check, empty, &dispatcher,
+         main_thread = std::move(main_thread)](platform::SchemeRequest::BodyScan scanned) {
+            if (!scanned) {
+                request->respond(request_fault_response(scanned.error()));
+                return;
+            }
+            std::expected<InvokeBody, std::string> body = InvokeBody(std::vector<std::uint8_t>{});
+            if (check) {
+                if (*empty) {
+                    // As everywhere, the empty JSON body is the empty object.
+                    check->write("{}");
+                }
+                auto checked = check->finish();
+                body = checked ? std::expected<InvokeBody, std::string>(boost::json::value())
+                               : std::unexpected(std::move(checked.error()));
+            }
+            run_with_body(std::move(body), request, *call, dispatcher, main_thread);
+        });
 }
 
 // A posted call that passed judging, waiting for its options and payload.
@@ -148,7 +186,12 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
                      .request = std::move(head->request),
                      .caller = *caller});
     const BodyType body_type = head->body_type;
-    const JsonBodyForm form = json_body_form_for(call->admitted.route);
+    const JsonBodyForm form = json_body_form_for(call->admitted.route, call->admitted.payload);
+    if (form == JsonBodyForm::checked_only) {
+        run_with_unread_body(std::move(request), std::move(call), body_type, dispatcher,
+                             std::move(main_thread));
+        return;
+    }
     auto& engine_request = *request;
     engine_request.read_body(kBridgeBodyLimit, [request = std::move(request), call, body_type, form,
                                                 &dispatcher, main_thread = std::move(main_thread)](
@@ -217,8 +260,11 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
         AdmittedPost{.admitted = std::move(std::get<verdict::Admitted>(judged)),
                      .caller = *caller,
                      .responder = std::move(responder)});
-    const JsonBodyForm form = json_body_form_for(call->admitted.route);
-    if (head->payload.size() + head->options.size() <= kLargestBodyParsedInPlace) {
+    const JsonBodyForm form = json_body_form_for(call->admitted.route, call->admitted.payload);
+    // A payload that is only checked is checked in place: a copy for a worker would cost the
+    // host as much again as the message itself.
+    if (form == JsonBodyForm::checked_only ||
+        head->payload.size() + head->options.size() <= kLargestBodyParsedInPlace) {
         run_post(read_post_message_rest(std::move(*head), form), *call, dispatcher, run_script);
         return;
     }

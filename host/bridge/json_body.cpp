@@ -62,9 +62,43 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
-JsonBodyForm json_body_form_for(const acl::Route& route) {
-    return std::holds_alternative<acl::ApplicationTarget>(route.target) ? JsonBodyForm::checked_text
-                                                                        : JsonBodyForm::value;
+struct JsonTextCheck::Parser {
+    json::basic_parser<DiscardingHandler> parser{json::parse_options{}};
+    json::error_code code;
+};
+
+JsonTextCheck::JsonTextCheck() : parser_(std::make_unique<Parser>()) {}
+
+JsonTextCheck::~JsonTextCheck() = default;
+
+// As the JSON library's own stream parser feeds its parser: what `json::parse` decides on the
+// whole text.
+void JsonTextCheck::write(std::string_view piece) {
+    if (parser_->code) {
+        return;
+    }
+    const std::size_t taken =
+        parser_->parser.write_some(true, piece.data(), piece.size(), parser_->code);
+    if (!parser_->code && taken != piece.size()) {
+        parser_->code = json::error::extra_data;
+    }
+}
+
+std::expected<void, std::string> JsonTextCheck::finish() {
+    if (!parser_->code) {
+        parser_->parser.write_some(false, nullptr, 0, parser_->code);
+    }
+    if (parser_->code) {
+        return std::unexpected(parser_->code.message());
+    }
+    return {};
+}
+
+JsonBodyForm json_body_form_for(const acl::Route& route, PayloadUse use) {
+    if (std::holds_alternative<acl::ApplicationTarget>(route.target)) {
+        return JsonBodyForm::checked_text;
+    }
+    return use == PayloadUse::none ? JsonBodyForm::checked_only : JsonBodyForm::value;
 }
 
 std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, JsonBodyForm form) {
@@ -79,6 +113,9 @@ std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, J
     code = check_json(text);
     if (code) {
         return std::unexpected(code.message());
+    }
+    if (form == JsonBodyForm::checked_only) {
+        return boost::json::value();
     }
     return JsonText{std::string(trimmed(text))};
 }

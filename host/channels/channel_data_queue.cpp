@@ -1,5 +1,7 @@
 #include "host/channels/channel_data_queue.hpp"
 
+#include <vector>
+
 namespace kelto::host::channels {
 
 // clang-tidy 16 takes a move into try_emplace for a const use.
@@ -25,6 +27,22 @@ std::optional<ChannelBody> ChannelDataQueue::take(std::uint32_t id, std::string_
     body = std::move(found->second.body);
     entries_.erase(found);
     return body;
+}
+
+std::size_t ChannelDataQueue::drop_owner(std::string_view owner) {
+    // Freed outside the lock: the bodies may be large.
+    std::vector<ChannelBody> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](auto& entry) {
+            if (entry.second.owner != owner) {
+                return false;
+            }
+            dropped.push_back(std::move(entry.second.body));
+            return true;
+        });
+    }
+    return dropped.size();
 }
 
 std::size_t ChannelDataQueue::size() const {

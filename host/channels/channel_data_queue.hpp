@@ -29,6 +29,9 @@ class ChannelDataQueue {
     // Removes and returns the body; nothing when the id is not queued for `caller`, whose fetch
     // then leaves another web view's body in place.
     std::optional<ChannelBody> take(std::uint32_t id, std::string_view caller);
+    // Removes every body queued for `owner`, whose page has gone with the callbacks they were for
+    // (a new document, or the web view closed); says how many.
+    std::size_t drop_owner(std::string_view owner);
     std::size_t size() const;
 
   private:

@@ -2,10 +2,10 @@
 // which never changes.
 #include <boost/json/value.hpp>
 
+#include "host/app/context.hpp"
 #include "host/commands/app_command_names.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -16,30 +16,28 @@ constexpr std::string_view kShellVersion = "1.0.0";
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_app_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kAppCommands, RunOn::calling_thread, host.poster());
-    const AppContext& context = host.context();
+std::unique_ptr<CommandFamily> make_app_family(TaskPoster poster, const AppContext& context) {
+    auto family = std::make_unique<CommandTableFamily>(kAppCommands, RunOn::calling_thread,
+                                                       std::move(poster));
 
     // Each answer is the same for the whole run: serialise it once.
     auto constant = [](const boost::json::value& value) {
-        return [answer = *json_answer(value)](const CommandArguments&, const Invocation&) {
-            return CommandAnswer(answer);
-        };
+        return [answer = *json_answer(value)](const Invocation&) { return CommandAnswer(answer); };
     };
-    family->add("name", constant(boost::json::value(context.package_info.name)));
-    family->add("version", constant(boost::json::value(context.package_info.version.to_string())));
-    family->add("identifier", constant(boost::json::value(context.config.identity.identifier)));
-    family->add("shell_version", constant(boost::json::value(kShellVersion)));
+    family->add_without_payload("name", constant(boost::json::value(context.package_info.name)));
+    family->add_without_payload(
+        "version", constant(boost::json::value(context.package_info.version.to_string())));
+    family->add_without_payload("identifier",
+                                constant(boost::json::value(context.config.identity.identifier)));
+    family->add_without_payload("shell_version", constant(boost::json::value(kShellVersion)));
     // No package type is recorded in this build.
-    family->add("bundle_type", constant(nullptr));
-    family->add("supports_multiple_windows", constant(true));
+    family->add_without_payload("bundle_type", constant(nullptr));
+    family->add_without_payload("supports_multiple_windows", constant(true));
 
     // Provided by other window systems only.
     for (const char* command : {"register_listener", "remove_listener"}) {
-        family->add(command, [command](const CommandArguments&, const Invocation&) {
-            return command_not_found(command);
-        });
+        family->add_without_payload(
+            command, [command](const Invocation&) { return command_not_found(command); });
     }
     return family;
 }

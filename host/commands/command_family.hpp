@@ -10,6 +10,7 @@
 #include <boost/json/value.hpp>
 
 #include "host/commands/invocation.hpp"
+#include "host/commands/payload_use.hpp"
 #include "host/lifecycle/run_event.hpp"
 
 namespace kelto::host {
@@ -27,6 +28,10 @@ class CommandFamily {
         return {};
     }
     virtual bool knows_command(std::string_view command) const = 0;
+    // Asked for a command that `knows_command` admitted, before its payload is read.
+    virtual PayloadUse payload_use(std::string_view /*command*/) const {
+        return PayloadUse::arguments;
+    }
     // Runs a command that `knows_command` admitted and answers through `call.responder`, now or
     // later from any thread. Families start slow work as a task and return at once.
     virtual void invoke(Invocation call) {

@@ -23,20 +23,37 @@ CommandTableFamily::CommandTableFamily(const CommandList& commands, RunOn run_on
       poster_(std::move(poster)) {}
 
 void CommandTableFamily::add(std::string command, CommandHandler handler) {
-    if (std::ranges::find(listed_, command) == listed_.end()) {
-        runtime::fatal("the " + name_ + " family has a handler for " + command +
+    put(std::move(command), Command{.handler = std::move(handler)});
+}
+
+void CommandTableFamily::add_without_payload(std::string command, PlainHandler handler) {
+    put(std::move(command),
+        Command{.handler = [handler = std::move(handler)](
+                               const CommandArguments&,
+                               const Invocation& call) { return handler(call); },
+                .payload = PayloadUse::none});
+}
+
+void CommandTableFamily::put(std::string name, Command command) {
+    if (std::ranges::find(listed_, name) == listed_.end()) {
+        runtime::fatal("the " + name_ + " family has a handler for " + name +
                        ", which its command list does not name");
     }
-    handlers_.insert_or_assign(std::move(command), std::move(handler));
+    commands_.insert_or_assign(std::move(name), std::move(command));
 }
 
 bool CommandTableFamily::knows_command(std::string_view command) const {
-    return handlers_.contains(command);
+    return commands_.contains(command);
 }
 
-void CommandTableFamily::answer(const CommandHandler& handler, const Invocation& call) {
+PayloadUse CommandTableFamily::payload_use(std::string_view command) const {
+    const auto found = commands_.find(command);
+    return found == commands_.end() ? PayloadUse::arguments : found->second.payload;
+}
+
+void CommandTableFamily::answer(const Command& command, const Invocation& call) {
     const CommandArguments args(call.command, call.body);
-    auto answered = handler(args, call);
+    auto answered = command.handler(args, call);
     if (answered) {
         call.responder->resolve_json(std::move(answered->text));
     } else {
@@ -45,8 +62,8 @@ void CommandTableFamily::answer(const CommandHandler& handler, const Invocation&
 }
 
 void CommandTableFamily::invoke(Invocation call) {
-    auto found = handlers_.find(call.command);
-    if (found == handlers_.end()) {
+    auto found = commands_.find(call.command);
+    if (found == commands_.end()) {
         call.responder->reject(boost::json::value("Command " + call.command + " not found"));
         return;
     }
@@ -58,7 +75,7 @@ void CommandTableFamily::invoke(Invocation call) {
     // window work could need again.
     auto responder = call.responder;
     const bool posted =
-        poster_.post([handler = found->second, call = std::move(call)] { answer(handler, call); });
+        poster_.post([command = found->second, call = std::move(call)] { answer(command, call); });
     if (!posted) {
         responder->reject(boost::json::value("the event loop has ended"));
     }

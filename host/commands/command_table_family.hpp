@@ -19,6 +19,8 @@ namespace kelto::host::commands {
 
 using CommandAnswer = std::expected<outcome::Json, std::string>;
 using CommandHandler = std::function<CommandAnswer(const CommandArguments&, const Invocation&)>;
+// A command that takes no arguments: its payload is checked by the bridge and never kept.
+using PlainHandler = std::function<CommandAnswer(const Invocation&)>;
 
 CommandAnswer json_answer(const boost::json::value& value);
 // "Command NAME not found": commands this platform does not provide.
@@ -36,20 +38,28 @@ class CommandTableFamily : public CommandFamily {
     // A command its list does not name is a fault of the build, found when the family is made:
     // it ends the process through the fatal path, since the access list would refuse it anyway.
     void add(std::string command, CommandHandler handler);
+    void add_without_payload(std::string command, PlainHandler handler);
 
     std::string_view name() const override { return name_; }
     bool knows_command(std::string_view command) const override;
+    PayloadUse payload_use(std::string_view command) const override;
     void invoke(Invocation call) override;
 
   private:
-    static void answer(const CommandHandler& handler, const Invocation& call);
+    struct Command {
+        CommandHandler handler;
+        PayloadUse payload = PayloadUse::arguments;
+    };
+
+    void put(std::string name, Command command);
+    static void answer(const Command& command, const Invocation& call);
 
     std::string name_;
     std::span<const std::string_view> listed_;
     RunOn run_on_;
     TaskPoster poster_;
     // Filled before the family is registered; read-only afterwards.
-    std::map<std::string, CommandHandler, std::less<>> handlers_;
+    std::map<std::string, Command, std::less<>> commands_;
 };
 
 }  // namespace kelto::host::commands

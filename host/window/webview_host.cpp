@@ -39,6 +39,9 @@ void WebViewHost::on_scheme_request(std::string_view scheme,
 }
 
 void WebViewHost::on_load_committed() {
+    if (document_handler_) {
+        document_handler_();
+    }
     std::vector<std::string> scripts;
     {
         std::lock_guard lock(pending_mutex_);

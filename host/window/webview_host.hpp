@@ -27,6 +27,11 @@ class WebViewHost final : public platform::WebViewObserver {
     void add_scheme(std::string scheme, SchemeHandler handler);
     std::vector<std::string> schemes() const;
     void set_message_handler(MessageHandler handler) { message_handler_ = std::move(handler); }
+    // Main thread: told of every new document of the main frame, before the scripts waiting for
+    // the first one run. What the host kept for the old document's callbacks goes here.
+    void set_document_handler(std::function<void()> handler) {
+        document_handler_ = std::move(handler);
+    }
 
     void attach(platform::WebView& view) { view_ = &view; }
     void detach() { view_ = nullptr; }
@@ -48,6 +53,7 @@ class WebViewHost final : public platform::WebViewObserver {
     // Names in the order they were added: the order they are registered with the engine.
     std::vector<std::string> scheme_order_;
     MessageHandler message_handler_;
+    std::function<void()> document_handler_;
     platform::WebView* view_ = nullptr;
 
     std::mutex pending_mutex_;

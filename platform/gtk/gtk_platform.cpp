@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <future>
 #include <vector>
 
 #include "platform/gtk/gtk_application_name.hpp"
@@ -30,7 +31,8 @@ constexpr std::chrono::milliseconds kDesktopStyleWait{100};
 
 class GtkPlatform final : public Platform {
   public:
-    GtkPlatform(std::string application_id, std::vector<std::string> spelling_languages)
+    GtkPlatform(std::string application_id,
+                std::future<std::vector<std::string>> spelling_languages)
         : contexts_(std::move(application_id), std::move(spelling_languages)),
           loop_(g_main_loop_new(nullptr, FALSE)) {
         quit_on_termination_signals(loop_);
@@ -74,12 +76,14 @@ class GtkPlatform final : public Platform {
         if (window.theme) {
             color_scheme_.force(*window.theme);
         }
-        color_scheme_.settle(kDesktopStyleWait);
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
         // The page is asked for first: the engine starts its web process and the request while
         // the window, its chrome and its menu bar are made. Nothing of the page reaches the host
         // before the main loop runs again, so the window is complete by then.
         view->load_url(webview.url);
+        // Meanwhile the desktop's style, which the engine passes on to the page before any of
+        // the page's own scripts can run.
+        color_scheme_.settle(kDesktopStyleWait);
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);
@@ -142,9 +146,14 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     // The class part of the window class is the identifier too, as the installed desktop entry's
     // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
     gdk_set_program_class(application_id.c_str());
-    std::vector<std::string> spelling;
+    // The dictionaries are found (Enchant loads its providers) while the toolkit's settings and
+    // the window's style load; the first web context waits for the answer. Started once GTK is
+    // up, so that nothing of its start-up changes the environment meanwhile.
+    std::future<std::vector<std::string>> spelling;
     if (options.spell_checking) {
-        spelling = runtime::spelling_languages(options.spelling_languages, spelling_dictionaries());
+        spelling = std::async(std::launch::async, [wanted = options.spelling_languages] {
+            return runtime::spelling_languages(wanted, spelling_dictionaries());
+        });
     }
     return std::make_unique<GtkPlatform>(application_id, std::move(spelling));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/gtk/main_thread_ref.hpp"
@@ -150,6 +151,60 @@ void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
     finish_read(std::move(reader));
 }
 
+// One body being looked at piece by piece: one buffer, reused for every piece.
+struct BodyScanner {
+    BodyScanner(MainThreadRef<GInputStream> body_stream, std::size_t body_limit,
+                std::size_t buffer_size, SchemeRequest::PieceSink piece_sink,
+                std::function<void(SchemeRequest::BodyScan)> on_done)
+        : stream(std::move(body_stream)),
+          buffer(buffer_size),
+          limit(body_limit),
+          on_piece(std::move(piece_sink)),
+          done(std::move(on_done)) {}
+
+    MainThreadRef<GInputStream> stream;
+    std::vector<std::uint8_t> buffer;
+    std::size_t seen = 0;
+    std::size_t limit;
+    SchemeRequest::PieceSink on_piece;
+    std::function<void(SchemeRequest::BodyScan)> done;
+};
+
+void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data);
+
+void scan_next_piece(std::unique_ptr<BodyScanner> scanner) {
+    BodyScanner* pending = scanner.release();
+    g_input_stream_read_async(pending->stream.get(), pending->buffer.data(), pending->buffer.size(),
+                              G_PRIORITY_DEFAULT, nullptr, on_scanned_piece, pending);
+}
+
+void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<BodyScanner> scanner(static_cast<BodyScanner*>(data));
+    g_autoptr(GError) error = nullptr;
+    const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+    if (read < 0) {
+        std::string message = error != nullptr ? error->message : "read failed";
+        scanner->done(std::unexpected("cannot read the request body: " + message));
+        return;
+    }
+    if (read == 0) {
+        scanner->done({});
+        return;
+    }
+    scanner->seen += static_cast<std::size_t>(read);
+    if (scanner->seen > scanner->limit) {
+        scanner->done(std::unexpected(SchemeRequest::body_limit_fault(scanner->limit)));
+        return;
+    }
+    scanner->on_piece(std::span(scanner->buffer.data(), static_cast<std::size_t>(read)));
+    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
+    if (static_cast<std::size_t>(read) == scanner->buffer.size() &&
+        scanner->buffer.size() < kBodyPiece) {
+        scanner->buffer.resize(std::min(scanner->buffer.size() * 2, kBodyPiece));
+    }
+    scan_next_piece(std::move(scanner));
+}
+
 // A request released without an answer (a dropped call), with the web view that asked.
 struct Unanswered {
     explicit Unanswered(MainThreadRef<WebKitURISchemeRequest> engine_request, GWeakRef& asker)
@@ -260,6 +315,31 @@ class GtkSchemeRequest final : public SchemeRequest {
         // With the length announced, one allocation of its size.
         reader->body.resize(announced ? *announced : std::min(kFirstBodyChunk, limit));
         read_next_piece(std::move(reader));
+    }
+
+    void scan_body(std::size_t limit, PieceSink on_piece,
+                   std::function<void(BodyScan)> done) override {
+        if (std::exchange(body_taken_, true)) {
+            done({});
+            return;
+        }
+        auto stream = MainThreadRef<GInputStream>::adopt(
+            webkit_uri_scheme_request_get_http_body(request_.get()));
+        if (!stream) {
+            done({});
+            return;
+        }
+        const auto announced = parse_length(header("Content-Length").value_or("").c_str());
+        if (announced && *announced > limit) {
+            done(std::unexpected(body_limit_fault(limit)));
+            return;
+        }
+        // A short body needs no more than its own size, one byte more telling where it ends;
+        // without a length, most bridge bodies fit the first chunk.
+        const std::size_t buffer =
+            announced ? std::min(*announced + 1, kBodyPiece) : kFirstBodyChunk;
+        scan_next_piece(std::make_unique<BodyScanner>(std::move(stream), limit, buffer,
+                                                      std::move(on_piece), std::move(done)));
     }
 
     void respond(runtime::HttpResponse response) override {

@@ -83,6 +83,10 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
     std::lock_guard lock(mutex_);
     auto& entry = contexts_[context_key(store, proxy_url)];
     if (!entry.context) {
+        // Before the engine starts its own spell checker.
+        if (pending_languages_.valid()) {
+            spelling_languages_ = pending_languages_.get();
+        }
         entry.context = make_context(store);
         apply_spell_checking(entry.context.get(), spelling_languages_);
         if (proxy_url) {

@@ -3,6 +3,7 @@
 // schemes it already answers.
 #include <webkit2/webkit2.h>
 
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -16,10 +17,13 @@ namespace kelto::platform::gtk {
 
 class WebContexts {
   public:
-    // Every context checks spelling in `spelling_languages` (none: not at all).
-    WebContexts(std::string application_id, std::vector<std::string> spelling_languages)
+    // Every context checks spelling in the languages `spelling_languages` gives (none, or no
+    // future at all: not at all). They may still be being found on another thread: the first
+    // context waits for them.
+    WebContexts(std::string application_id,
+                std::future<std::vector<std::string>> spelling_languages)
         : application_id_(std::move(application_id)),
-          spelling_languages_(std::move(spelling_languages)) {}
+          pending_languages_(std::move(spelling_languages)) {}
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -37,6 +41,7 @@ class WebContexts {
 
     std::string application_id_;
     std::vector<std::string> spelling_languages_;
+    std::future<std::vector<std::string>> pending_languages_;
     std::mutex mutex_;
     std::map<std::string, Entry> contexts_;
 };

@@ -466,16 +466,6 @@ CONSOLE_LINE = re.compile(r"^(?:.*?:\d+:\d+: )?CONSOLE "
                           r"(?P<level>(?:[A-Z]+ )??(?:LOG|INFO|DEBUG|WARN|ERROR)) (?P<text>.*)$")
 
 
-def written_so_far(file):
-    """What the application and its web processes have written to `file` until now. They write
-    through the same open file, at its one offset: reading at given offsets leaves that offset
-    alone, where a seek back to the start would have their next line written over earlier ones."""
-    written = bytearray()
-    while chunk := os.pread(file.fileno(), 1 << 20, len(written)):
-        written += chunk
-    return written.decode(errors="replace")
-
-
 class App:
     """One run of the product or the test host in the display."""
 
@@ -504,8 +494,15 @@ class App:
     def wait(self, timeout):
         return self.process.wait(timeout)
 
+    @staticmethod
+    def _written(file):
+        # The application writes through the same open file: a seek here would move where its
+        # next line lands, over what it wrote before. pread leaves the offset alone.
+        fd = file.fileno()
+        return os.pread(fd, os.fstat(fd).st_size, 0).decode(errors="replace")
+
     def stderr(self):
-        return written_so_far(self.stderr_file)
+        return self._written(self.stderr_file)
 
     def console_messages(self):
         """With the test host's --console-messages yes: what the pages wrote to the engine's
@@ -522,7 +519,7 @@ class App:
         return [line for line in self.stderr().splitlines() if not CONSOLE_LINE.match(line)]
 
     def stdout_lines(self):
-        return written_so_far(self.stdout_file).splitlines()
+        return self._written(self.stdout_file).splitlines()
 
     def child_pids(self, name):
         """Processes started by the application whose command name is `name`."""

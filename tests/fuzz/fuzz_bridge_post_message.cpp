@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include "host/bridge/callback_script.hpp"
@@ -13,7 +12,7 @@
 
 // Input: the frame's address, a line break, then the posted text. A message either becomes a
 // call, is refused with a text for the console, or is dropped for an unreadable frame address;
-// the answer script for its payload (as echo would give it back) always parses back to it.
+// the answer script for its payload (as echo would give it back) always carries its text.
 namespace {
 
 // Undoes the JSON.parse('...') wrapping.
@@ -48,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
 
     auto parsed = kelto::host::bridge::parse_post_message(input, frame);
+    // Whatever its command makes of the payload, a message is judged alike.
+    if (auto head = kelto::host::bridge::read_post_message_head(input, frame)) {
+        using kelto::host::bridge::JsonBodyForm;
+        for (const auto form : {JsonBodyForm::checked_text, JsonBodyForm::checked_only}) {
+            const auto other = kelto::host::bridge::read_post_message_rest(*head, form);
+            KELTO_FUZZ_CHECK(other.has_value() == parsed.has_value());
+            if (!other) {
+                KELTO_FUZZ_CHECK(other.error().console_text == parsed.error().console_text);
+            }
+        }
+    }
     if (!parsed) {
         if (parsed.error().console_text) {
             KELTO_FUZZ_CHECK(!parsed.error().console_text->empty());
@@ -65,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& payload = std::get<boost::json::value>(parsed->body);
     const auto json = boost::json::serialize(payload);
     const auto expression = kelto::host::bridge::json_expression(json);
-    KELTO_FUZZ_CHECK(boost::json::parse(unwrap(expression)) == payload);
+    // The script carries the answer's text exactly (compared as text: the JSON library reads
+    // some numbers it wrote one unit in the last place off).
+    KELTO_FUZZ_CHECK(unwrap(expression) == json);
     // The answer for the payload, built in one buffer, is the call with that expression.
     KELTO_FUZZ_CHECK(kelto::host::bridge::outcome_script(kelto::host::outcome::Json{json},
                                                          parsed->callback, parsed->error) ==

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/bridge/header_values.hpp"
+#include "host/bridge/json_body.hpp"
 #include "host/bridge/scheme_request_parser.hpp"
 #include "runtime/percent.hpp"
 #include "runtime/utf8.hpp"
@@ -48,6 +49,47 @@ bool is_known_fault(const std::string& text) {
     return !text.empty();
 }
 
+// The JSON library names a faulty \u escape of a surrogate by which of its two readers met it:
+// the quick one, where at least 11 bytes of its buffer are left, or the careful one near the
+// buffer's end (and at its 4096-byte windows in a long string). A lone low surrogate is then a
+// "leading" or a "trailing" fault, a bad second half a "trailing" one or "expected hex digit";
+// a text read in pieces meets buffer ends elsewhere than the whole text does.
+bool is_escape_fault(const std::string& text) {
+    return text == "illegal leading surrogate" || text == "illegal trailing surrogate" ||
+           text == "expected hex digit";
+}
+
+// However its command takes a JSON body, and however the body arrives, it is judged alike: as a
+// value, as checked text, or checked piece by piece and kept nowhere.
+void check_body_forms(std::string_view body) {
+    using kelto::host::bridge::BodyType;
+    using kelto::host::bridge::JsonBodyForm;
+    const std::vector<std::uint8_t> bytes(body.begin(), body.end());
+    const auto as_value =
+        kelto::host::bridge::decode_scheme_body(BodyType::json, bytes, JsonBodyForm::value);
+    const auto same = [&](const std::expected<void, std::string>& verdict) {
+        KELTO_FUZZ_CHECK(verdict.has_value() == as_value.has_value());
+        if (!as_value) {
+            KELTO_FUZZ_CHECK(
+                verdict.error() == as_value.error() ||
+                (is_escape_fault(verdict.error()) && is_escape_fault(as_value.error())));
+        }
+    };
+    for (const auto form : {JsonBodyForm::checked_text, JsonBodyForm::checked_only}) {
+        const auto other = kelto::host::bridge::decode_scheme_body(BodyType::json, bytes, form);
+        same(other ? std::expected<void, std::string>() : std::unexpected(other.error()));
+    }
+    // Pieces of a length the body itself chooses, as an engine's reads might cut it.
+    const std::size_t piece =
+        body.empty() ? 1 : std::size_t{1} + static_cast<unsigned char>(body[0]) % 16u;
+    kelto::host::bridge::JsonTextCheck check;
+    check.write(body.empty() ? std::string_view("{}") : std::string_view());
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+        check.write(body.substr(at, piece));
+    }
+    same(check.finish());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     const std::string body(input);
+    check_body_forms(body);
     bool body_read = false;
     auto parsed = kelto::host::bridge::parse_scheme_request(
         path, headers, [&]() -> std::expected<std::vector<std::uint8_t>, std::string> {

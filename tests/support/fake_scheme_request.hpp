@@ -1,9 +1,11 @@
 #pragma once
 // A custom-scheme request with the parts a test gives it, recording what the host did with it.
+#include <algorithm>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -51,6 +53,21 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
         }
         done(std::exchange(body_, {}));
     }
+    // Hands the body over in pieces of `piece_size` bytes.
+    void scan_body(std::size_t limit, PieceSink on_piece,
+                   std::function<void(BodyScan)> done) override {
+        ++reads;
+        ++body_scans;
+        if (body_.size() > limit) {
+            done(std::unexpected(body_limit_fault(limit)));
+            return;
+        }
+        const auto body = std::exchange(body_, {});
+        for (std::size_t at = 0; at < body.size(); at += piece_size) {
+            on_piece(std::span(body).subspan(at, std::min(piece_size, body.size() - at)));
+        }
+        done({});
+    }
     void respond(runtime::HttpResponse answer) override {
         ++responses;
         response = std::move(answer);
@@ -63,6 +80,8 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
     // Method, header and body reads.
     mutable int reads = 0;
     int body_reads = 0;
+    int body_scans = 0;
+    std::size_t piece_size = 4096;
     int responses = 0;
     std::optional<runtime::HttpResponse> response;
     std::thread::id responded_on;

@@ -196,5 +196,29 @@ TEST_F(ApplicationEventsTest, ChannelMessagesFromAWorkerReachThePageInOrderThenT
     });
 }
 
+// A body waits in the queue for its document's fetch; a new document in that web view, or the
+// web view closing, takes it away, and another web view's stays.
+TEST_F(ApplicationEventsTest, QueuedChannelDataGoesWithTheDocumentItWasFor) {
+    run([&] {
+        WindowConfig second;
+        second.label = "second";
+        ASSERT_TRUE(app->create_window(second));
+        auto& second_window = *platform.windows.at(1);
+        second_window.webview_observer.on_load_committed();
+        const std::string large = "\"" + std::string(9000, 'x') + "\"";
+        app->open_channel("main", 5)->send_json(large);
+        app->open_channel("main", 6)->send_json(large);
+        app->open_channel("second", 7)->send_json(large);
+        auto& queue = *app->channel_queue();
+        EXPECT_EQ(queue.size(), 3u);
+        main().webview_observer.on_load_committed();
+        EXPECT_EQ(queue.size(), 1u);
+        EXPECT_TRUE(queue.take(2, "second"));
+        app->open_channel("second", 8)->send_json(large);
+        second_window.window_observer.on_window_event(platform::window_event::CloseRequested{});
+        EXPECT_EQ(queue.size(), 0u);
+    });
+}
+
 }  // namespace
 }  // namespace kelto::host

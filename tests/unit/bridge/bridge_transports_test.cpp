@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/channels/channel_family.hpp"
 #include "host/commands/builtin_families.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
@@ -53,6 +54,11 @@ class BridgeTransportsTest : public ::testing::Test {
         ASSERT_TRUE(built.has_value());
         access_ = std::move(built->resolved);
         queue_->set_wake_source(std::make_unique<NoWake>());
+        ASSERT_TRUE(families_
+                        .register_family(std::make_unique<channels::ChannelFamily>(
+                                             std::make_shared<channels::ChannelDataQueue>()),
+                                         {})
+                        .has_value());
         dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),
                             access_, families_, &echo_,
                             [this](std::string_view line) { lines_.emplace_back(line); });
@@ -161,6 +167,64 @@ TEST_F(BridgeTransportsTest, AJsonBodyTooLargeToParseInPlaceIsParsedAwayAndThenR
     EXPECT_EQ(call->response->status, 200);
     EXPECT_EQ(body_text(*call->response), large);
     EXPECT_EQ(call->responded_on, std::this_thread::get_id());
+}
+
+// JSON text of at least `size` bytes; `tail` ends it.
+std::string large_json(std::size_t size, std::string_view tail = "0]") {
+    std::string text = "[";
+    while (text.size() < size) {
+        text += "12345678,";
+    }
+    return text += tail;
+}
+
+// The channel fetch, which any page may call, reads no payload: its body is checked as it
+// arrives, with the faults any other command's body gets, and none of it is kept or parsed
+// away from this thread.
+TEST_F(BridgeTransportsTest, ABodyItsCommandDoesNotReadIsCheckedAsItArrivesAndNotKept) {
+    struct Case {
+        std::string body;
+        std::string_view type;
+        int status;
+        std::string answer;
+    };
+    const std::string missing = "\"missing channel id header\"";
+    for (const auto& c : std::vector<Case>{
+             {large_json(1024 * 1024), "application/json", 200, missing},
+             {"", "application/json", 200, missing},
+             {"\x01\x02", "application/octet-stream", 200, missing},
+             {"{\"a\":", "application/json", 500, "incomplete JSON"},
+             {large_json(1024 * 1024, "x]"), "application/json", 500, "syntax error"}}) {
+        SCOPED_TRACE(c.body.substr(0, 20));
+        auto call = request("plugin:__SHELL_CHANNEL__%7Cfetch",
+                            headers(kKey, "https://apps.kelto.example", c.type), c.body);
+        call->piece_size = 7;
+        send(call);
+        EXPECT_EQ(call->body_reads, 0);
+        EXPECT_EQ(call->body_scans, 1);
+        ASSERT_EQ(call->responses, 1);
+        EXPECT_EQ(call->response->status, c.status);
+        EXPECT_EQ(body_text(*call->response), c.answer);
+    }
+    EXPECT_TRUE(queue_->take().empty());
+}
+
+TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace) {
+    for (const auto& [payload, script] : std::vector<std::pair<std::string, std::string>>{
+             {large_json(1024 * 1024),
+              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+             {large_json(1024 * 1024, "x]"), R"(console.error("syntax error"))"}}) {
+        std::vector<std::string> scripts;
+        handle_posted_message(
+            R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":)" +
+                payload + R"(,"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
+            "https://apps.kelto.example/app",
+            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
+            [&](const std::string&, std::string text) { scripts.push_back(std::move(text)); },
+            TaskPoster(queue_));
+        EXPECT_EQ(scripts, std::vector<std::string>{script});
+    }
+    EXPECT_TRUE(queue_->take().empty());
 }
 
 TEST_F(BridgeTransportsTest, ACallItsCommandDropsLetsGoOfTheRequest) {

@@ -28,6 +28,49 @@ TEST(JsonBodyTest, CheckedTextIsAcceptedAndRefusedExactlyAsAValueWouldBe) {
     }
 }
 
+// The same verdicts for a text that arrives in pieces, wherever the pieces are cut (in a number,
+// a string's escape or a multi-byte character, the white space after the value) or when every
+// byte comes alone; a command that reads no payload gets nothing of a text that passes.
+TEST(JsonBodyTest, APayloadOnlyCheckedIsJudgedAsAValueWouldBeInWholeOrInPieces) {
+    for (const std::string& text : std::vector<std::string>{
+             R"( {"a" : [1.50, true, null, "\u00e9\n"]} )", "[\"\xc3\xa9\"]", "7", "-0.5e3 ",
+             R"("s")", "", " ", "[1,", "[1] x", "[1]  ]", "{'a':1}", "[01]", "\"\x01\"", "\"\xc3\"",
+             "[1e999999]", "tru", "nulls", nested_arrays(32), nested_arrays(33)}) {
+        SCOPED_TRACE(text);
+        const auto as_value = decode_json_body(text, JsonBodyForm::value);
+        const auto checked = decode_json_body(text, JsonBodyForm::checked_only);
+        ASSERT_EQ(as_value.has_value(), checked.has_value());
+        if (as_value) {
+            EXPECT_TRUE(std::get<boost::json::value>(*checked).is_null());
+        } else {
+            EXPECT_EQ(as_value.error(), checked.error());
+        }
+        const auto verdict = [&](std::vector<std::string_view> pieces) {
+            JsonTextCheck check;
+            for (const auto piece : pieces) {
+                check.write(piece);
+            }
+            return check.finish();
+        };
+        std::vector<std::string_view> bytes;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            bytes.push_back(std::string_view(text).substr(at, 1));
+        }
+        std::vector<std::vector<std::string_view>> cuts{bytes};
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            cuts.push_back(
+                {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)});
+        }
+        for (const auto& pieces : cuts) {
+            const auto in_pieces = verdict(pieces);
+            ASSERT_EQ(in_pieces.has_value(), as_value.has_value()) << pieces.size();
+            if (!as_value) {
+                EXPECT_EQ(in_pieces.error(), as_value.error()) << pieces.size();
+            }
+        }
+    }
+}
+
 TEST(JsonBodyTest, CheckedTextKeepsThePagesOwnWritingWithoutTheSpaceAround) {
     const auto body = decode_json_body("\n [1.50, {\"a\" : 2}] \t", JsonBodyForm::checked_text);
     ASSERT_TRUE(body.has_value());
@@ -35,7 +78,7 @@ TEST(JsonBodyTest, CheckedTextKeepsThePagesOwnWritingWithoutTheSpaceAround) {
     EXPECT_EQ(std::get<JsonText>(*body).text, R"([1.50, {"a" : 2}])");
 }
 
-TEST(JsonBodyTest, FamiliesGetAValueAndTheApplicationTheText) {
+TEST(JsonBodyTest, FamiliesGetAValueOrNothingAndTheApplicationTheText) {
     EXPECT_EQ(json_body_form_for(
                   acl::Route{.target = acl::ApplicationTarget{.command = "echo"}, .grants = {}}),
               JsonBodyForm::checked_text);
@@ -43,6 +86,16 @@ TEST(JsonBodyTest, FamiliesGetAValueAndTheApplicationTheText) {
         json_body_form_for(acl::Route{
             .target = acl::FamilyTarget{.family = "window", .command = "title"}, .grants = {}}),
         JsonBodyForm::value);
+    EXPECT_EQ(json_body_form_for(
+                  acl::Route{.target = acl::FamilyTarget{.family = "app", .command = "version"},
+                             .grants = {}},
+                  PayloadUse::none),
+              JsonBodyForm::checked_only);
+    // The application's own commands read what they need of the text, whatever they declare.
+    EXPECT_EQ(json_body_form_for(
+                  acl::Route{.target = acl::ApplicationTarget{.command = "echo"}, .grants = {}},
+                  PayloadUse::none),
+              JsonBodyForm::checked_text);
 }
 
 }  // namespace

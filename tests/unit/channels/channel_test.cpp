@@ -105,6 +105,23 @@ TEST_F(ChannelTest, QueuedDataGoesOnlyToTheWebViewItWasQueuedFor) {
     EXPECT_EQ(queue->size(), 0u);
 }
 
+TEST(ChannelDataQueue, DroppingAWebViewsBodiesLeavesEveryOtherInPlace) {
+    ChannelDataQueue queue;
+    const auto first = queue.push("main", outcome::Json{"1"});
+    const auto other = queue.push("other", outcome::Bytes{{1, 2}});
+    const auto second = queue.push("main", outcome::Bytes{{3}});
+    EXPECT_EQ(queue.drop_owner("Main"), 0u);
+    EXPECT_EQ(queue.drop_owner("main"), 2u);
+    EXPECT_FALSE(queue.take(first, "main"));
+    EXPECT_FALSE(queue.take(second, "main"));
+    EXPECT_EQ(queue.drop_owner("main"), 0u);
+    // Ids go on from the same counter.
+    EXPECT_EQ(queue.push("main", outcome::Json{"4"}), 3u);
+    EXPECT_EQ(std::get<outcome::Bytes>(*queue.take(other, "other")).bytes,
+              (std::vector<std::uint8_t>{1, 2}));
+    EXPECT_EQ(queue.size(), 1u);
+}
+
 TEST(ChannelDataQueue, IdsCountUpFromOneCounterAndWrap) {
     ChannelDataQueue queue(0xFFFFFFFEu);
     EXPECT_EQ(queue.push("main", outcome::Json{"1"}), 0xFFFFFFFEu);

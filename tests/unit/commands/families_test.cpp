@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <tuple>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -204,13 +205,52 @@ TEST(AppFamily, AnswersWhoTheApplicationIs) {
                 });
 }
 
+// A command that reads none of its payload says so, and the bridge then builds nothing of it;
+// one that reads arguments (an optional label included) gets them as a value.
+TEST(CommandFamilies, DeclareWhichCommandsReadTheirPayload) {
+    CommandHarness harness;
+    const auto none = host::PayloadUse::none;
+    const auto arguments = host::PayloadUse::arguments;
+    const std::vector<std::tuple<std::string, std::string, host::PayloadUse>> rows{
+        {"app", "version", none},
+        {"app", "register_listener", none},
+        {"window", "get_all_windows", none},
+        {"window", "activity_name", none},
+        {"window", "title", arguments},
+        {"window", "monitor_from_point", arguments},
+        {"webview", "get_all_webviews", none},
+        {"webview", "internal_toggle_devtools", none},
+        {"webview", "webview_size", arguments},
+        {"image", "from_bytes", none},
+        {"image", "new", arguments},
+        {"menu", "create_default", none},
+        {"menu", "new", arguments},
+        {"menu", "set_text", arguments},
+        {"path", "join", arguments},
+        {"resources", "close", arguments},
+        {"event", "listen", arguments},
+        {"__SHELL_CHANNEL__", "fetch", none},
+    };
+    for (const auto& [family, command, use] : rows) {
+        SCOPED_TRACE(family + "|" + command);
+        bool found = false;
+        harness.app().families().with_family(family, [&](host::CommandFamily& registered) {
+            found = registered.knows_command(command);
+            EXPECT_EQ(registered.payload_use(command), use);
+        });
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST(PathFamily, AnswersFromTheStandardFoldersAndTheCurrentDirectory) {
     CommandHarness harness;
     harness.platform.folders.home = "/home/user";
     harness.platform.folders.resources = "/opt/app";
     // The family looks the folders up when it is made.
     ASSERT_TRUE(harness.app().families().register_family(
-        host::commands::make_path_family(harness.app()), nullptr));
+        host::commands::make_path_family(harness.app().poster(), harness.app().context(),
+                                         harness.app()),
+        nullptr));
     const auto cwd = std::filesystem::current_path().string();
     expect_rows(
         harness,
