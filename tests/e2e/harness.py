@@ -70,18 +70,30 @@ class Display:
                 raise RuntimeError("Xvfb did not start")
             self.name = f":{number}"
             self.env = dict(os.environ, DISPLAY=self.name)
+            # What openbox says stays for the failure, should it never take over the screen.
+            self.openbox_log = tempfile.TemporaryFile()
             self.openbox = subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(self._wm_ready, 60, what="openbox")
+                stdout=self.openbox_log, stderr=subprocess.STDOUT)
+            try:
+                wait_for(self._wm_ready, 60, what="openbox")
+            except AssertionError as error:
+                raise AssertionError(f"{error}: {self._servers_state()}") from None
         except BaseException:
             # No tearDown runs for a display that never came up: end what was started.
             self.close()
             raise
 
     def _wm_ready(self):
+        if self.xvfb.poll() is not None or self.openbox.poll() is not None:
+            raise AssertionError(f"the display did not come up: {self._servers_state()}")
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id" in out
+
+    def _servers_state(self):
+        said = os.pread(self.openbox_log.fileno(), 4000, 0).decode(errors="replace").strip()
+        return (f"Xvfb {self.name} status {self.xvfb.poll()}, openbox status "
+                f"{self.openbox.poll()}, openbox said: {said or 'nothing'}")
 
     def run(self, args, check=True):
         done = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
@@ -126,6 +138,8 @@ class Display:
 
     def close(self):
         end_processes(self.openbox, self.xvfb)
+        if getattr(self, "openbox_log", None) is not None:
+            self.openbox_log.close()
 
 
 # The session's configuration: one output, every window floating (so that it can be moved and
