@@ -12,6 +12,7 @@ its network process, their open file descriptors and their threads, and at the e
 least-squares slope of each after the warm-up (MiB or count per hour), with the page's activity.
 
     python3 bench/e2e/run_soak_bench.py [--build build-bench] [--minutes 15] [--warmup 3]
+        [--skip stream] ...
 
 It is a benchmark, not a test: nothing is judged against a limit. A test build's test host serves
 too (--build build).
@@ -33,6 +34,7 @@ from bench_common import (ROOT, descendants, harness, read_pss, read_status,  # 
 PROCESS_KINDS = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}
 KINDS = ("host", "web", "network")
 FIGURES = ("rss_mib", "pss_mib", "fds", "threads")
+ACTIVITIES = ("jsonCall", "bytesCall", "burst", "events", "stream", "menus", "dom")
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>soak</title><script>
 const config = __CONFIG__;
@@ -143,13 +145,15 @@ async function stream() {
 let menuRound = 0;
 async function menus() {
   const handler = I.transformCallback(() => {});
+  const open = {text: 'Open', accelerator: 'CmdOrCtrl+O', handler: '__CHANNEL__:' + handler};
   const menu = await I.invoke('plugin:menu|new', {kind: 'Menu', options: {items: [
-    {text: 'File', items: [{text: 'Open', accelerator: 'CmdOrCtrl+O', handler: '__CHANNEL__:' + handler},
+    {text: 'File', items: [open,
                            {item: 'Separator'}, {text: 'Visit ' + visit, checked: true},
                            {item: 'CloseWindow'}]},
     {text: 'Edit', items: [{item: 'Undo'}, {item: 'Copy'}, {item: 'Paste'},
                            {text: 'Find', accelerator: 'CmdOrCtrl+F'}]}]}});
-  const install = menuRound++ % 2 ? 'plugin:menu|set_as_app_menu' : 'plugin:menu|set_as_window_menu';
+  const install = menuRound++ % 2 ? 'plugin:menu|set_as_app_menu'
+    : 'plugin:menu|set_as_window_menu';
   await I.invoke(install, {rid: menu[0]});
   await I.invoke('plugin:resources|close', {rid: menu[0]});
   counts.calls += 3;
@@ -160,7 +164,8 @@ function dom() {
   const list = document.getElementById('churn');
   const items = [];
   for (let i = 0; i < 300; i++) {
-    items.push(`<li style="color: hsl(${(i * 7) % 360}, 60%, 40%)">row ${i} of visit ${visit}</li>`);
+    const colour = `hsl(${(i * 7) % 360}, 60%, 40%)`;
+    items.push(`<li style="color: ${colour}">row ${i} of visit ${visit}</li>`);
   }
   list.innerHTML = items.join('');
   for (let i = 0; i < 100; i++) {
@@ -173,7 +178,8 @@ function dom() {
   return sleep(20);
 }
 const activities = [[40, jsonCall], [20, bytesCall], [3, burst], [8, events], [8, stream],
-                    [8, menus], [13, dom]];
+                    [8, menus], [13, dom]]
+  .filter(([, activity]) => !config.skip.includes(activity.name));
 
 let leaving = false;
 async function worker() {
@@ -300,6 +306,8 @@ def main():
     parser.add_argument("--minutes", type=float, default=15)
     parser.add_argument("--warmup", type=float, default=3, help="minutes left out of the slopes")
     parser.add_argument("--every", type=float, default=10, help="seconds between samples")
+    parser.add_argument("--skip", action="append", default=[], choices=ACTIVITIES,
+                        help="leaves an activity out (may repeat), to tell whose growth is whose")
     parser.add_argument("--output")
     args = parser.parse_args()
 
@@ -314,7 +322,8 @@ def main():
     profile = harness.Profile()
     assets = tempfile.mkdtemp(prefix="kelto-soak-bench-")
     seconds = args.minutes * 60
-    config = {"report": service.url("/report"), "endAt": int((time.time() + seconds) * 1000)}
+    config = {"report": service.url("/report"), "endAt": int((time.time() + seconds) * 1000),
+              "skip": args.skip}
     with open(os.path.join(assets, "soak.html"), "w") as out:
         out.write(PAGE.replace("__CONFIG__", json.dumps(config)))
     load_before = os.getloadavg()
@@ -373,6 +382,7 @@ def main():
             print("first errors the page saw: " + "; ".join(errors))
         print(f"load average before {load_before}, after {os.getloadavg()}")
         write_output(output, load_before, {"binary": binary, "minutes": args.minutes,
+                                           "skipped": args.skip,
                                            "warmup_minutes": args.warmup, "summary": summary,
                                            "activity": totals, "documents": navigations,
                                            "errors": errors, "samples": samples})

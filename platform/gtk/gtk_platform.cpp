@@ -76,12 +76,14 @@ class GtkPlatform final : public Platform {
         if (window.theme) {
             color_scheme_.force(*window.theme);
         }
-        color_scheme_.settle(kDesktopStyleWait);
         auto view = std::make_unique<GtkWebView>(webview, contexts_, webview_observer);
         // The page is asked for first: the engine starts its web process and the request while
         // the window, its chrome and its menu bar are made. Nothing of the page reaches the host
         // before the main loop runs again, so the window is complete by then.
         view->load_url(webview.url);
+        // Meanwhile the desktop's style, which the engine passes on to the page before any of
+        // the page's own scripts can run.
+        color_scheme_.settle(kDesktopStyleWait);
         auto created = std::make_unique<GtkAppWindow>(window, std::move(view), window_observer);
         if (menu_observer_ != nullptr) {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);

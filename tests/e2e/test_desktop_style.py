@@ -16,13 +16,16 @@ STYLE_PAGE = ("<!doctype html><meta charset=utf-8><title>style</title><script>"
               + pages.LOOPBACK_REPORT + """
 const I = window.__SHELL_INTERNALS__;
 const query = matchMedia('(prefers-color-scheme: dark)');
+// What the page's very first script sees.
+const darkAtFirst = query.matches;
 const theme = () => I.invoke('plugin:window|theme');
 query.addEventListener('change', async (e) => report({kind: 'media', dark: e.matches,
                                                       theme: await theme()}));
 I.invoke('plugin:event|listen', {
   event: 'shell://theme-changed', target: {kind: 'Window', label: 'main'},
   handler: I.transformCallback((e) => report({kind: 'event', payload: e.payload})),
-}).then(async () => report({kind: 'start', dark: query.matches, theme: await theme()}));
+}).then(async () => report({kind: 'start', darkAtFirst, dark: query.matches,
+                             theme: await theme()}));
 </script><body style="margin: 0; height: 100vh; background: Canvas; color: CanvasText;
                       color-scheme: light dark"><h1>Style</h1>""")
 
@@ -84,7 +87,8 @@ class DesktopStyle(harness.EngineTestCase):
         # The desktop has its style set and its portal running before the application starts.
         self.switch("prefer-dark", 1)
         app, window, start = self.start()
-        self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
+        self.assertEqual((start["darkAtFirst"], start["dark"], start["theme"]),
+                         (True, True, "dark"))
         self.wait_for_style(window, "style-dark-at-start.png", dark=True)
 
         self.switch("prefer-light", 2)
