@@ -7,13 +7,14 @@
 
 #include "host/channels/channel_data_queue.hpp"
 #include "host/commands/builtin_families.hpp"
+#include "host/commands/command_list_family.hpp"
 
 namespace kelto::host::channels {
 
-class ChannelFamily final : public BuiltinFamily {
+class ChannelFamily final : public CommandListFamily {
   public:
     explicit ChannelFamily(std::shared_ptr<ChannelDataQueue> queue)
-        : BuiltinFamily(kChannelFamilyName, {"fetch"}), queue_(std::move(queue)) {}
+        : CommandListFamily(kChannelFamilyName, {"fetch"}), queue_(std::move(queue)) {}
 
     // The data id travels in a header; the payload is never read.
     PayloadUse payload_use(std::string_view /*command*/) const override { return PayloadUse::none; }
