@@ -106,7 +106,9 @@ break"}})",
           R"({"headers":{"X":"1"},"headers":{"bad name":"v"}})", R"({"x":[01]})",
           R"({"headers":{"X":"\ud800"}})"}) {
         SCOPED_TRACE(options);
-        auto head = read_post_message_head(message_with_options(options), kFrame);
+        // The head reads into the message, which must outlive it.
+        const std::string message = message_with_options(options);
+        auto head = read_post_message_head(message, kFrame);
         ASSERT_TRUE(head.has_value());
         const auto whole = read_post_message_rest(*head, JsonBodyForm::value);
         const auto some = read_post_message_rest(*head, JsonBodyForm::value, kept);
@@ -128,8 +130,8 @@ break"}})",
 // Read member by member, a header written twice is checked each time: a page's own options,
 // made by JSON.stringify, never hold one twice.
 TEST(PostMessageParser, AHeaderWrittenTwiceIsCheckedEachTimeWhenOnlySomeAreKept) {
-    auto head =
-        read_post_message_head(message_with_options(R"({"headers":{"X":1,"X":"v"}})"), kFrame);
+    const std::string message = message_with_options(R"({"headers":{"X":1,"X":"v"}})");
+    auto head = read_post_message_head(message, kFrame);
     ASSERT_TRUE(head.has_value());
     EXPECT_TRUE(read_post_message_rest(*head, JsonBodyForm::value).has_value());
     const auto some =
