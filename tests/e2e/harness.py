@@ -365,6 +365,14 @@ class SessionBus:
 
     def __init__(self, env=None, config=None):
         options = ["--config-file", config] if config else []
+        # The services a bus starts keep their sockets in the runtime folder (the accessibility
+        # bus falls back to ~/.cache/at-spi without one): a folder of the bus's own, so that two
+        # buses, here or in another run on the machine, never take each other's.
+        self.runtime = None
+        env = dict(os.environ if env is None else env)
+        if "XDG_RUNTIME_DIR" not in env:
+            self.runtime = tempfile.mkdtemp(prefix="kelto-bus-")
+            env["XDG_RUNTIME_DIR"] = self.runtime
         self.process = subprocess.Popen(
             ["dbus-run-session", *options, "--", "sh", "-c",
              'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
@@ -385,6 +393,8 @@ class SessionBus:
             self.process.kill()
             self.process.wait(10)
         self.process.stdout.close()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class ServiceStandIn:
