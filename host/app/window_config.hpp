@@ -6,25 +6,13 @@
 #include <string>
 #include <variant>
 
+#include "platform/appearance.hpp"
+#include "platform/geometry.hpp"
+#include "platform/throttling_policy.hpp"
+
 namespace kelto::host {
 
-struct LogicalPosition {
-    double x = 0;
-    double y = 0;
-    bool operator==(const LogicalPosition&) const = default;
-};
-
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;
-    bool operator==(const Color&) const = default;
-};
-
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
-enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { default_style, fluent_overlay };
 
 // Margin kept free when the initial size is shrunk to the work area.
@@ -83,9 +71,9 @@ struct WindowConfig {
     bool content_protected = false;
     bool skip_taskbar = false;
     std::optional<std::string> window_classname;
-    std::optional<Theme> theme;
+    std::optional<platform::Theme> theme;
     TitleBarStyle title_bar_style = TitleBarStyle::visible;
-    std::optional<LogicalPosition> traffic_light_position;
+    std::optional<platform::LogicalPosition> traffic_light_position;
     bool hidden_title = false;
     bool accept_first_mouse = false;
     std::optional<std::string> tabbing_identifier;
@@ -99,8 +87,8 @@ struct WindowConfig {
     bool browser_extensions_enabled = false;
     bool use_https_scheme = false;
     std::optional<bool> devtools;
-    std::optional<Color> background_color;
-    std::optional<BackgroundThrottling> background_throttling;
+    std::optional<platform::Rgba> background_color;
+    std::optional<platform::ThrottlingPolicy> background_throttling;
     bool javascript_disabled = false;
     bool allow_link_preview = true;
     bool disable_input_accessory_view = false;
