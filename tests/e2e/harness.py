@@ -49,11 +49,30 @@ def end_processes(*processes):
             process.wait(5)
 
 
+class DisplayDidNotOpen(AssertionError):
+    """openbox could not open the screen that Xvfb announced."""
+
+
 class Display:
     """An Xvfb screen managed by openbox."""
 
+    # On a machine that many test runs share, openbox at times cannot open a screen that Xvfb
+    # has just announced (another run's server in the middle of its start or end): such a
+    # display is started again, a few times.
+    ATTEMPTS = 3
+
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
+        for attempt in range(1, self.ATTEMPTS + 1):
+            try:
+                self._start(width, height)
+                return
+            except DisplayDidNotOpen as error:
+                # Only a screen openbox could not open is worth another try.
+                if attempt == self.ATTEMPTS or "Failed to open the display" not in str(error):
+                    raise
+
+    def _start(self, width, height):
         read_end, write_end = os.pipe()
         # Auto-repeat off ("-r"): on a loaded machine the pause between xdotool's key press and
         # release can outlast the repeat delay, and the server would then type the key again.
@@ -63,6 +82,7 @@ class Display:
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.openbox = None
+        self.openbox_log = None
         try:
             with os.fdopen(read_end) as reader:
                 number = reader.readline().strip()
@@ -77,6 +97,8 @@ class Display:
                 stdout=self.openbox_log, stderr=subprocess.STDOUT)
             try:
                 wait_for(self._wm_ready, 60, what="openbox")
+            except DisplayDidNotOpen:
+                raise
             except AssertionError as error:
                 raise AssertionError(f"{error}: {self._servers_state()}") from None
         except BaseException:
@@ -86,7 +108,8 @@ class Display:
 
     def _wm_ready(self):
         if self.xvfb.poll() is not None or self.openbox.poll() is not None:
-            raise AssertionError(f"the display did not come up: {self._servers_state()}")
+            state = self._servers_state()
+            raise DisplayDidNotOpen(f"the display did not come up: {state}")
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id" in out
 
@@ -138,7 +161,7 @@ class Display:
 
     def close(self):
         end_processes(self.openbox, self.xvfb)
-        if getattr(self, "openbox_log", None) is not None:
+        if self.openbox_log is not None:
             self.openbox_log.close()
 
 
