@@ -42,7 +42,6 @@ class Application final : public ScriptTargets, public FamilyHost {
     Application& operator=(const Application&) = delete;
 
     const AppContext& context() const override { return context_; }
-    platform::Platform& platform() { return platform_; }
     const std::string& invoke_key() const { return invoke_key_; }
     EventLoop& loop() { return loop_; }
     CommandFamilyRegistry& families() { return families_; }
