@@ -124,19 +124,4 @@ void BridgeDispatcher::run(verdict::Admitted admitted, InvocationRequest request
     application_->invoke(std::move(call));
 }
 
-bool BridgeDispatcher::dispatch(InvocationRequest request, const Caller& caller,
-                                std::shared_ptr<Responder> responder) {
-    auto judged = judge(request, caller);
-    if (std::holds_alternative<verdict::Dropped>(judged)) {
-        return false;
-    }
-    if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
-        responder->reject(std::move(refused->error));
-        return true;
-    }
-    run(std::move(std::get<verdict::Admitted>(judged)), std::move(request), caller,
-        std::move(responder));
-    return true;
-}
-
 }  // namespace kelto::host::bridge

@@ -65,11 +65,6 @@ class BridgeDispatcher {
     void run(verdict::Admitted admitted, InvocationRequest request, const Caller& caller,
              std::shared_ptr<Responder> responder);
 
-    // Judges and runs: answers through `responder` exactly once, unless the invoke key does not
-    // match: then the call is dropped and nothing is answered. False for a dropped call.
-    bool dispatch(InvocationRequest request, const Caller& caller,
-                  std::shared_ptr<Responder> responder);
-
     // Installed before the first call; may be null.
     void set_application_commands(ApplicationCommands* application) { application_ = application; }
     // Told the command of every call whose key matched, before it is judged.

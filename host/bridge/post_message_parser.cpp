@@ -268,13 +268,4 @@ std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(Posted
     return request;
 }
 
-std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
-                                                                      std::string_view frame_url) {
-    auto head = read_post_message_head(text, frame_url);
-    if (!head) {
-        return Fault(std::move(head.error()));
-    }
-    return read_post_message_rest(std::move(*head), JsonBodyForm::value);
-}
-
 }  // namespace kelto::host::bridge

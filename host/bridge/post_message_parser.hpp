@@ -41,8 +41,4 @@ using KeptHeaders = std::optional<std::span<const std::string_view>>;
 std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(
     PostedCallHead head, JsonBodyForm form, KeptHeaders kept = std::nullopt);
 
-// Both steps at once, the payload made into a value.
-std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,
-                                                                      std::string_view frame_url);
-
 }  // namespace kelto::host::bridge

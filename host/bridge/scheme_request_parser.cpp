@@ -130,23 +130,4 @@ std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
     return decode_json_body(text, form);
 }
 
-std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
-                                                                   runtime::HttpHeaders headers,
-                                                                   const BodyReader& read_body) {
-    auto head = parse_scheme_head(path, std::move(headers));
-    if (!head) {
-        return Fault(std::move(head.error()));
-    }
-    auto read = read_body();
-    if (!read) {
-        return Fault(std::move(read.error()));
-    }
-    auto body = decode_scheme_body(head->body_type, std::move(*read));
-    if (!body) {
-        return Fault(std::move(body.error()));
-    }
-    head->request.body = std::move(*body);
-    return std::move(head->request);
-}
-
 }  // namespace kelto::host::bridge

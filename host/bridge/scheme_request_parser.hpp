@@ -3,7 +3,6 @@
 // order and stopping at the first fault with the text the page gets.
 #include <cstdint>
 #include <expected>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +32,5 @@ std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view pa
 std::expected<InvokeBody, std::string> decode_scheme_body(BodyType type,
                                                           std::vector<std::uint8_t> body,
                                                           JsonBodyForm form = JsonBodyForm::value);
-
-// Reads the body, or says why it could not.
-using BodyReader = std::function<std::expected<std::vector<std::uint8_t>, std::string>()>;
-
-// The head and then the body, read only once every header has passed.
-std::expected<InvocationRequest, std::string> parse_scheme_request(std::string_view path,
-                                                                   runtime::HttpHeaders headers,
-                                                                   const BodyReader& read_body);
 
 }  // namespace kelto::host::bridge

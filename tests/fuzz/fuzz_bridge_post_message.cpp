@@ -1,6 +1,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <set>
 #include <span>
@@ -80,7 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto frame = input.substr(0, end);
     input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
 
-    auto parsed = kelto::host::bridge::parse_post_message(input, frame);
+    // The head, then the rest with the payload made a value, as the bridge reads a call.
+    auto parsed = [&]() -> std::expected<kelto::host::bridge::InvocationRequest,
+                                         kelto::host::bridge::PostMessageFault> {
+        auto head = kelto::host::bridge::read_post_message_head(input, frame);
+        if (!head) {
+            return std::unexpected(std::move(head.error()));
+        }
+        return kelto::host::bridge::read_post_message_rest(
+            std::move(*head), kelto::host::bridge::JsonBodyForm::value);
+    }();
     // Whatever its command makes of the payload, a message is judged alike.
     if (auto head = kelto::host::bridge::read_post_message_head(input, frame)) {
         using kelto::host::bridge::JsonBodyForm;

@@ -110,17 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string body(input);
     check_body_forms(body);
-    bool body_read = false;
-    auto parsed = kelto::host::bridge::parse_scheme_request(
-        path, headers, [&]() -> std::expected<std::vector<std::uint8_t>, std::string> {
-            KELTO_FUZZ_CHECK(!body_read);
-            body_read = true;
-            return std::vector<std::uint8_t>(body.begin(), body.end());
-        });
-    if (!parsed) {
-        KELTO_FUZZ_CHECK(is_known_fault(parsed.error()));
+    // The head, then the body as its type reads it, as the bridge reads a call.
+    auto head = kelto::host::bridge::parse_scheme_head(path, headers);
+    if (!head) {
+        KELTO_FUZZ_CHECK(is_known_fault(head.error()));
         return 0;
     }
+    auto decoded = kelto::host::bridge::decode_scheme_body(
+        head->body_type, std::vector<std::uint8_t>(body.begin(), body.end()));
+    if (!decoded) {
+        KELTO_FUZZ_CHECK(is_known_fault(decoded.error()));
+        return 0;
+    }
+    auto* parsed = &head->request;
+    parsed->body = std::move(*decoded);
     std::string_view trimmed = path;
     if (trimmed.starts_with('/')) {
         trimmed.remove_prefix(1);
@@ -132,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto error = kelto::host::bridge::find_header(headers, "Shell-Error");
     KELTO_FUZZ_CHECK(callback && parse_decimal_u32(*callback) == parsed->callback);
     KELTO_FUZZ_CHECK(error && parse_decimal_u32(*error) == parsed->error);
-    KELTO_FUZZ_CHECK(body_read);
     if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&parsed->body)) {
         KELTO_FUZZ_CHECK(std::string(bytes->begin(), bytes->end()) == body);
     }

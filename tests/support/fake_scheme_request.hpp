@@ -47,6 +47,10 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
     void read_body(std::size_t limit, std::function<void(BodyRead)> done) override {
         ++reads;
         ++body_reads;
+        if (body_fault) {
+            done(std::unexpected(*body_fault));
+            return;
+        }
         if (body_.size() > limit) {
             done(std::unexpected(body_limit_fault(limit)));
             return;
@@ -82,6 +86,8 @@ class FakeSchemeRequest final : public platform::SchemeRequest {
     int body_reads = 0;
     int body_scans = 0;
     std::size_t piece_size = 4096;
+    // Set: reading the body fails, for this reason.
+    std::optional<std::string> body_fault;
     int responses = 0;
     std::optional<runtime::HttpResponse> response;
     std::thread::id responded_on;

@@ -81,9 +81,15 @@ class BridgeDispatchTest : public ::testing::Test {
                                   .body = boost::json::value(boost::json::object{{"v", 1}}),
                                   .headers = {},
                                   .invoke_key = std::string(key)};
-        dispatcher_->dispatch(std::move(request),
-                              Caller{.window_label = window_label, .webview_label = window_label},
-                              std::move(responder));
+        // Judged, then refused or run, as each transport does.
+        const Caller caller{.window_label = window_label, .webview_label = window_label};
+        auto judged = dispatcher_->judge(request, caller);
+        if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
+            responder->reject(std::move(refused->error));
+        } else if (auto* admitted = std::get_if<verdict::Admitted>(&judged)) {
+            dispatcher_->run(std::move(*admitted), std::move(request), caller,
+                             std::move(responder));
+        }
         return *answer;
     }
 

@@ -153,6 +153,28 @@ TEST_F(BridgeTransportsTest, AnAdmittedCallReadsItsBodyAndAnswersFaultsInIt) {
     }
 }
 
+TEST_F(BridgeTransportsTest, AFaultInTheHeadOrInReadingTheBodyIsAnsweredWithItsText) {
+    auto headless = request("echo", headers(kKey, ""), "{}");
+    headless->body_fault = "not to be read";
+    auto unreadable = request("echo", headers(), "{}");
+    unreadable->body_fault = "body too large";
+    struct Case {
+        std::shared_ptr<test::FakeSchemeRequest> request;
+        int body_reads;
+        std::string answer;
+    };
+    for (const auto& c : std::vector<Case>{{headless, 0, "Origin header is not a valid URL"},
+                                           {unreadable, 1, "body too large"}}) {
+        SCOPED_TRACE(c.answer);
+        send(c.request);
+        EXPECT_EQ(c.request->body_reads, c.body_reads);
+        ASSERT_EQ(c.request->responses, 1);
+        EXPECT_EQ(c.request->response->status, 500);
+        EXPECT_EQ(body_text(*c.request->response), c.answer);
+    }
+    EXPECT_EQ(echo_.calls, 0);
+}
+
 TEST_F(BridgeTransportsTest, AJsonBodyTooLargeToParseInPlaceIsParsedAwayAndThenRun) {
     std::string large = "[";
     while (large.size() < 1024 * 1024) {

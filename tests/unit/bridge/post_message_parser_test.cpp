@@ -13,12 +13,22 @@ namespace {
 
 constexpr std::string_view kFrame = "https://apps.kelto.example/app";
 
+// Read as the bridge reads a posted call: the head, then the rest, the payload made a value.
+// The head's views are into `text`, which outlives them.
+std::expected<InvocationRequest, PostMessageFault> parse(std::string_view text,
+                                                         std::string_view frame = kFrame) {
+    auto head = read_post_message_head(text, frame);
+    if (!head) {
+        return std::unexpected(std::move(head.error()));
+    }
+    return read_post_message_rest(std::move(*head), JsonBodyForm::value);
+}
+
 TEST(PostMessageParser, ReadsAMessageAsThePageWritesIt) {
-    auto parsed = parse_post_message(
+    auto parsed = parse(
         R"({"cmd":"echo","callback":4294967295,"error":0,"options":{"headers":{"X-A":"1"},)"
         R"("customProtocolIpcBlocked":true},"payload":{"v":[1,"x"]},"__SHELL_INVOKE_KEY__":"key",)"
-        R"("unknown":1})",
-        kFrame);
+        R"("unknown":1})");
     ASSERT_TRUE(parsed.has_value()) << parsed.error().console_text.value_or("dropped");
     EXPECT_EQ(parsed->command, "echo");
     EXPECT_EQ(parsed->callback, 4294967295U);
@@ -30,8 +40,8 @@ TEST(PostMessageParser, ReadsAMessageAsThePageWritesIt) {
 }
 
 TEST(PostMessageParser, OptionsAndNullPayloadAreOptionalInTheirOwnWays) {
-    auto parsed = parse_post_message(
-        R"({"cmd":"c","callback":1,"error":2,"payload":null,"__SHELL_INVOKE_KEY__":"k"})", kFrame);
+    auto parsed =
+        parse(R"({"cmd":"c","callback":1,"error":2,"payload":null,"__SHELL_INVOKE_KEY__":"k"})");
     ASSERT_TRUE(parsed.has_value());
     EXPECT_TRUE(parsed->headers.empty());
     EXPECT_TRUE(std::get<boost::json::value>(parsed->body).is_null());
@@ -45,7 +55,7 @@ struct FaultCase {
 class PostMessageFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(PostMessageFaultTest, TellsTheConsole) {
-    auto parsed = parse_post_message(GetParam().text, kFrame);
+    auto parsed = parse(GetParam().text);
     ASSERT_FALSE(parsed.has_value());
     ASSERT_TRUE(parsed.error().console_text.has_value());
     EXPECT_EQ(*parsed.error().console_text, GetParam().expected);
@@ -142,8 +152,8 @@ TEST(PostMessageParser, AHeaderWrittenTwiceIsCheckedEachTimeWhenOnlySomeAreKept)
 }
 
 TEST(PostMessageParser, DropsAMessageFromAnUnreadableFrame) {
-    auto parsed = parse_post_message(
-        R"({"cmd":"c","callback":1,"error":2,"payload":0,"__SHELL_INVOKE_KEY__":"k"})", "");
+    auto parsed =
+        parse(R"({"cmd":"c","callback":1,"error":2,"payload":0,"__SHELL_INVOKE_KEY__":"k"})", "");
     ASSERT_FALSE(parsed.has_value());
     EXPECT_FALSE(parsed.error().console_text.has_value());
 }

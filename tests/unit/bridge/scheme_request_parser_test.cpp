@@ -26,8 +26,21 @@ runtime::HttpHeaders with(runtime::HttpHeaders headers, std::string_view name,
     return headers;
 }
 
-BodyReader body_of(std::string text) {
-    return [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+// Read as the bridge reads a call: the head, then the body in the type the head found.
+std::expected<InvocationRequest, std::string> parse(std::string_view path,
+                                                    runtime::HttpHeaders headers,
+                                                    std::string_view body) {
+    auto head = parse_scheme_head(path, std::move(headers));
+    if (!head) {
+        return std::unexpected(std::move(head.error()));
+    }
+    auto decoded =
+        decode_scheme_body(head->body_type, std::vector<std::uint8_t>(body.begin(), body.end()));
+    if (!decoded) {
+        return std::unexpected(std::move(decoded.error()));
+    }
+    head->request.body = std::move(*decoded);
+    return std::move(head->request);
 }
 
 struct FaultCase {
@@ -40,7 +53,7 @@ class SchemeRequestFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(SchemeRequestFaultTest, RefusesWithItsText) {
     const auto& param = GetParam();
-    auto parsed = parse_scheme_request("/echo", param.headers, body_of(param.body));
+    auto parsed = parse("/echo", param.headers, param.body);
     ASSERT_FALSE(parsed.has_value());
     EXPECT_EQ(parsed.error(), param.expected);
 }
@@ -99,8 +112,7 @@ TEST(SchemeRequestParser, ReadsEveryPart) {
     auto headers = good_headers();
     headers.emplace_back("X-Extra", "yes");
     auto parsed =
-        parse_scheme_request("/plugin%3Awindow%7Ctitle", with(headers, "Shell-Callback", "+7"),
-                             body_of(R"({"a":[1,2]})"));
+        parse("/plugin%3Awindow%7Ctitle", with(headers, "Shell-Callback", "+7"), R"({"a":[1,2]})");
     ASSERT_TRUE(parsed.has_value()) << parsed.error();
     EXPECT_EQ(parsed->command, "plugin:window|title");
     EXPECT_EQ(parsed->callback, 7U);
@@ -125,8 +137,7 @@ TEST(SchemeRequestParser, BodyFollowsTheContentType) {
              {"Application/Json", "", true},
          }) {
         SCOPED_TRACE(type.value_or("(none)"));
-        auto parsed = parse_scheme_request("/echo", with(good_headers(), "Content-Type", type),
-                                           body_of(body));
+        auto parsed = parse("/echo", with(good_headers(), "Content-Type", type), body);
         ASSERT_TRUE(parsed.has_value()) << parsed.error();
         if (json) {
             // An empty JSON body is the empty object.
@@ -138,28 +149,9 @@ TEST(SchemeRequestParser, BodyFollowsTheContentType) {
 }
 
 TEST(SchemeRequestParser, CommandIsDecodedLossily) {
-    auto parsed = parse_scheme_request("/a%20b%FF%E2%82%AC", good_headers(), body_of("{}"));
+    auto parsed = parse("/a%20b%FF%E2%82%AC", good_headers(), "{}");
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->command, "a b\xEF\xBF\xBD\xE2\x82\xAC");
-}
-
-TEST(SchemeRequestParser, BodyIsNotReadForABadRequest) {
-    bool read = false;
-    auto parsed = parse_scheme_request("/echo", with(good_headers(), "Origin", std::nullopt), [&] {
-        read = true;
-        return std::vector<std::uint8_t>{};
-    });
-    EXPECT_FALSE(parsed.has_value());
-    EXPECT_FALSE(read);
-}
-
-TEST(SchemeRequestParser, ABodyThatCannotBeReadRefusesTheCall) {
-    auto parsed = parse_scheme_request(
-        "/echo", good_headers(), []() -> std::expected<std::vector<std::uint8_t>, std::string> {
-            return std::unexpected("body too large");
-        });
-    ASSERT_FALSE(parsed.has_value());
-    EXPECT_EQ(parsed.error(), "body too large");
 }
 
 }  // namespace
