@@ -150,6 +150,11 @@ GtkWebView::~GtkWebView() {
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
 }
 
+void GtkWebView::end_web_process() {
+    // The termination is the host's own: the crash policy leaves it alone.
+    webkit_web_view_terminate_web_process(view_);
+}
+
 GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
     if (view == nullptr) {
         return nullptr;

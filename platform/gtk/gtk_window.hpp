@@ -56,6 +56,7 @@ class GtkAppWindow final : public Window {
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void on_webview_allocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
+    static gboolean on_webview_button(GtkWidget*, GdkEventButton* event, gpointer self);
     static void on_active_changed(GObject*, GParamSpec*, gpointer self);
     static void on_scale_changed(GObject*, GParamSpec*, gpointer self);
     static void on_theme_changed(GObject*, GParamSpec*, gpointer self);
@@ -93,6 +94,13 @@ class GtkAppWindow final : public Window {
     // The latest context menu, until the next one or the window's end. Borrowed: its own
     // toplevel holds it, and it is ours to destroy.
     GtkWidget* popup_ = nullptr;
+    // The press on the web view whose button is still down, for a menu popped up before its
+    // release (in gtk_window_menu_bar.cpp).
+    struct HeldPress {
+        guint32 time = GDK_CURRENT_TIME;
+        guint button = 0;
+    };
+    std::optional<HeldPress> held_press_;
     std::optional<LogicalSize> min_content_size_;
     // The work area the window opened on, until its frame has been fitted to it.
     std::optional<GdkRectangle> opening_work_area_;
