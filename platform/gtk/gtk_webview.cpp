@@ -152,7 +152,7 @@ GtkWebView::~GtkWebView() {
 
 void GtkWebView::end_web_process() {
     // The termination is the host's own: the crash policy leaves it alone.
-    webkit_web_view_terminate_web_process(view_);
+    webkit_web_view_terminate_web_process(view_.get());
 }
 
 GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
