@@ -43,6 +43,7 @@ class GtkAppWindow final : public Window {
                                                 MenuObserver& observer) override;
 
     WebView& webview() override { return *webview_; }
+    void end_web_process() { webview_->end_web_process(); }
     void destroy() override;
     double scale_factor() const override;
     // In gtk_window_control.cpp.
