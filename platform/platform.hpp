@@ -16,41 +16,13 @@
 #include <variant>
 #include <vector>
 
+#include "platform/appearance.hpp"
+#include "platform/geometry.hpp"
+#include "platform/throttling_policy.hpp"
 #include "runtime/http_message.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::platform {
-
-struct PhysicalSize {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool operator==(const PhysicalSize&) const = default;
-};
-
-struct PhysicalPosition {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const PhysicalPosition&) const = default;
-};
-
-struct LogicalSize {
-    double width = 0;
-    double height = 0;
-    bool operator==(const LogicalSize&) const = default;
-};
-
-struct LogicalPosition {
-    double x = 0;
-    double y = 0;
-    bool operator==(const LogicalPosition&) const = default;
-};
-
-struct Rgba {
-    std::uint8_t red = 0, green = 0, blue = 0, alpha = 255;
-    bool operator==(const Rgba&) const = default;
-};
-
-enum class Theme { light, dark };
 
 struct Monitor {
     // Empty when the system names none.
@@ -230,8 +202,6 @@ struct Identified {
 };
 }  // namespace data_store
 using DataStore = std::variant<data_store::Default, data_store::Ephemeral, data_store::Identified>;
-
-enum class ThrottlingPolicy { disabled, suspend, throttle };
 
 struct WebViewSpec {
     std::string url;

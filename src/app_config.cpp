@@ -23,9 +23,9 @@ host::Config make_config(const AppConstants& constants) {
     main_window.min_height = 520;
     config.windows.push_back(std::move(main_window));
 
-    config.bundle.active = true;
-    config.bundle.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                           "icons/icon.icns", "icons/icon.ico"};
+    config.bundle.recorded.active = true;
+    config.bundle.recorded.icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                    "icons/icon.icns", "icons/icon.ico"};
     config.build.front_end_directory = "../ui";
     return config;
 }

@@ -60,17 +60,13 @@ std::expected<host::AppContext, std::string> build_context(
     if (!access_list) {
         return std::unexpected(access_list.error());
     }
-    auto pattern = config.security.pattern;
     return host::AppContext{
         .config = std::move(config),
         .assets = std::move(assets),
         .default_window_icon = default_window_icon(),
         .default_window_icon_sizes = default_window_icon_sizes(),
-        .app_icon = std::nullopt,
         .package_info = *std::move(package_info),
-        .pattern = std::move(pattern),
         .access_list = *std::move(access_list),
-        .plugin_scripts = {},
     };
 }
 

@@ -29,8 +29,8 @@ struct RunOverrides {
     std::optional<std::string> instance_id;
     // The window entry's "focus", "backgroundColor" and "theme".
     std::optional<bool> window_focus;
-    std::optional<host::Color> window_background;
-    std::optional<host::Theme> window_theme;
+    std::optional<platform::Rgba> window_background;
+    std::optional<platform::Theme> window_theme;
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;

@@ -4,6 +4,7 @@
 
 #include "host/acl/command_identifier.hpp"
 #include "host/acl/resolve_access.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::acl {
 
@@ -57,11 +58,8 @@ std::expected<Route, Refusal> route_call(std::string_view command, std::vector<G
 
 std::expected<Route, Refusal> judge_call(const ResolvedAccessList& list, const CallSite& call,
                                          const Origin& origin, const CommandFamilies& families) {
-    auto grants = check_access(list, call, origin);
-    if (!grants) {
-        return std::unexpected(std::move(grants.error()));
-    }
-    return route_call(call.command, std::move(*grants), families);
+    KELTO_TRY(auto grants, check_access(list, call, origin));
+    return route_call(call.command, std::move(grants), families);
 }
 
 }  // namespace kelto::host::acl

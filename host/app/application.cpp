@@ -17,6 +17,7 @@
 #include "host/window/window_url.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host {
 namespace {
@@ -180,11 +181,9 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
     webview_spec.message_handler_name = bridge::kMessageHandlerName;
     webview_spec.user_scripts = page_scripts(config);
 
-    auto window = platform_.create_window(window_spec, webview_spec, *record, record->webview());
-    if (!window) {
-        return std::unexpected(window.error());
-    }
-    record->attach(*std::move(window));
+    KELTO_TRY(auto window,
+              platform_.create_window(window_spec, webview_spec, *record, record->webview()));
+    record->attach(std::move(window));
     {
         std::lock_guard lock(windows_mutex_);
         windows_.emplace(config.label, std::move(record));
@@ -195,14 +194,23 @@ std::expected<void, std::string> Application::create_window(const WindowConfig& 
     return {};
 }
 
+void Application::require_main_thread(std::source_location where) const {
+    if (std::this_thread::get_id() != main_thread_) {
+        runtime::fatal(std::string("the application's windows are reached from the main thread "
+                                   "only, not from ") +
+                           where.function_name(),
+                       where);
+    }
+}
+
 WindowRecord* Application::find_window(std::string_view label) {
-    std::lock_guard lock(windows_mutex_);
+    require_main_thread();
     auto found = windows_.find(label);
     return found == windows_.end() ? nullptr : found->second.get();
 }
 
 WindowRecord* Application::find_webview(std::string_view label) {
-    std::lock_guard lock(windows_mutex_);
+    require_main_thread();
     for (const auto& [window_label, record] : windows_) {
         if (record->webview().label() == label) {
             return record.get();
@@ -229,7 +237,7 @@ std::shared_ptr<ResourceTable> Application::webview_resources(
 }
 
 std::vector<std::string> Application::window_labels() const {
-    std::lock_guard lock(windows_mutex_);
+    require_main_thread();
     std::vector<std::string> labels;
     labels.reserve(windows_.size());
     for (const auto& [label, record] : windows_) {
@@ -297,7 +305,7 @@ std::vector<std::string> Application::page_scripts(const WindowConfig& config) {
 }
 
 std::vector<std::string> Application::webview_labels() const {
-    std::lock_guard lock(windows_mutex_);
+    require_main_thread();
     std::vector<std::string> labels;
     for (const auto& [label, record] : windows_) {
         if (record->native() != nullptr) {

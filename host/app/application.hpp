@@ -5,8 +5,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "host/app/context.hpp"
@@ -89,14 +91,16 @@ class Application final : public ScriptTargets, public FamilyHost {
     // resource table emptied. A window that cannot be created at ready ends the process (101).
     int run(RunEventCallback callback);
 
-    // Main thread.
+    // Main thread; a call from another thread ends the process through the fatal path. A record
+    // found here is freed no sooner than the main loop's next task.
     std::expected<void, std::string> create_window(const WindowConfig& config);
     WindowRecord* find_window(std::string_view label) override;
     // The window whose web view has this label.
     WindowRecord* find_webview(std::string_view label) override;
     std::vector<std::string> window_labels() const override;
 
-    // Any thread: a window's and a web view's resource tables, null once the window is gone.
+    // Any thread: a window's and a web view's resource tables, shared so that they outlive the
+    // window; null once the window is gone.
     std::shared_ptr<ResourceTable> window_resources(std::string_view window_label) const override;
     std::shared_ptr<ResourceTable> webview_resources(std::string_view webview_label) const override;
 
@@ -129,6 +133,8 @@ class Application final : public ScriptTargets, public FamilyHost {
     void add_local_scheme(WindowRecord& record);
     void add_bridge(WindowRecord& record);
     std::vector<std::string> page_scripts(const WindowConfig& config);
+    // Ends the process through the fatal path unless called on the main thread.
+    void require_main_thread(std::source_location where = std::source_location::current()) const;
 
     platform::Platform& platform_;
     AppContext context_;
@@ -143,7 +149,12 @@ class Application final : public ScriptTargets, public FamilyHost {
     events::EventHub events_{*this};
     std::shared_ptr<channels::ChannelDataQueue> channel_queue_;
 
-    // Main thread only; a window is here from its creation until its destroyed event.
+    // The thread that made the application: the process's main thread.
+    std::thread::id main_thread_ = std::this_thread::get_id();
+    // A window is here from its creation until its destroyed event. The map belongs to the main
+    // thread: only it changes the map or holds records, and it reads the map without the lock.
+    // Other threads reach only the resource tables, under `windows_mutex_`, which every change
+    // takes too.
     std::map<std::string, std::unique_ptr<WindowRecord>, std::less<>> windows_;
     mutable std::mutex windows_mutex_;
 };

@@ -13,6 +13,7 @@
 namespace kelto::host {
 
 struct IdentityConfig {
+    // Recorded, no effect here: the host takes name and version from the package information.
     std::optional<std::string> product_name;
     std::optional<std::string> version;
     std::string identifier;
@@ -42,22 +43,34 @@ struct IsolationPattern {
 };
 using SecurityPattern = std::variant<BrownfieldPattern, IsolationPattern>;
 
-struct SecurityConfig {
+// Security keys kept as the configuration's data but read by nothing on this platform: served
+// pages get no policy from here and no policy rewriting, there is no local file protocol, the
+// page scripts always take the brownfield pattern (no isolation frame is built), and the access
+// list comes from its own table rather than from inline capabilities.
+struct RecordedSecurityKeys {
     std::optional<ContentSecurityPolicy> csp;
     std::optional<ContentSecurityPolicy> dev_csp;
-    bool freeze_prototype = false;
     DangerousDisableAssetCspModification disable_csp_modification = false;
     FileProtocolConfig file_protocol;
     SecurityPattern pattern = BrownfieldPattern{};
     std::vector<boost::json::value> inline_capabilities;
+};
+
+// The security keys the host reads; the rest are in `recorded`.
+struct SecurityConfig {
+    bool freeze_prototype = false;
     // Extra response headers for served pages, in the order they are sent.
     std::optional<std::vector<std::pair<std::string, std::string>>> headers;
+    RecordedSecurityKeys recorded;
 };
 
 struct TrayIconConfig {
     std::string icon_path;
 };
 
+// Recorded, no effect here: no key of this section is read (there are no private macOS
+// interfaces, no global page API object, no desktop application id from the identifier and no
+// tray icon on this platform).
 struct AppFlagsConfig {
     bool macos_private_api = false;
     bool with_global_page_api = false;
@@ -65,14 +78,14 @@ struct AppFlagsConfig {
     std::optional<TrayIconConfig> tray_icon;
 };
 
-struct BundleConfig {
+// Packaging keys kept as the configuration's data; the running program reads none of them (the
+// package is made by packaging/ from its own files).
+struct RecordedBundleKeys {
     bool active = true;
     // Empty means all formats.
     std::vector<std::string> targets;
     std::vector<std::string> icons;
-    std::optional<std::string> publisher;
     std::optional<std::string> homepage;
-    std::optional<std::string> copyright;
     std::optional<std::string> license;
     std::optional<std::string> license_file;
     std::optional<std::string> category;
@@ -80,6 +93,15 @@ struct BundleConfig {
     std::optional<std::string> long_description;
 };
 
+// The packaging keys the About item shows; the rest are in `recorded`.
+struct BundleConfig {
+    std::optional<std::string> publisher;
+    std::optional<std::string> copyright;
+    RecordedBundleKeys recorded;
+};
+
+// Recorded, no effect here: the build takes its settings from CMake, and the running program
+// reads none of these.
 struct BuildConfig {
     // The folder whose files become the embedded assets.
     std::string front_end_directory;

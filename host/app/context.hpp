@@ -1,7 +1,6 @@
 #pragma once
 // The application context: the single value start-up builds once and moves into the application.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,8 @@ struct AppContext {
     // The default window icon's picture at the other sizes desktops draw window icons at,
     // ascending; windows given the default icon carry these too.
     std::vector<std::shared_ptr<const runtime::RgbaImage>> default_window_icon_sizes;
-    std::optional<runtime::RgbaImage> app_icon;
     PackageInfo package_info;
-    SecurityPattern pattern;
     acl::AccessList access_list;
-    // Scripts that command families want placed in every page.
-    std::vector<std::string> plugin_scripts;
 };
 
 }  // namespace kelto::host

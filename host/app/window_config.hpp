@@ -6,25 +6,13 @@
 #include <string>
 #include <variant>
 
+#include "platform/appearance.hpp"
+#include "platform/geometry.hpp"
+#include "platform/throttling_policy.hpp"
+
 namespace kelto::host {
 
-struct LogicalPosition {
-    double x = 0;
-    double y = 0;
-    bool operator==(const LogicalPosition&) const = default;
-};
-
-struct Color {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;
-    bool operator==(const Color&) const = default;
-};
-
-enum class Theme { light, dark };
 enum class TitleBarStyle { visible, transparent, overlay };
-enum class BackgroundThrottling { disabled, suspend, throttle };
 enum class ScrollBarStyle { default_style, fluent_overlay };
 
 // Margin kept free when the initial size is shrunk to the work area.
@@ -47,6 +35,38 @@ struct WindowEffects {
 inline constexpr const char* kDefaultWindowUrl = "index.html";
 inline constexpr const char* kDefaultWindowTitle = "Shell App";
 
+// Window entry keys that are kept as the configuration's data but take no effect on this
+// platform: nothing reads them. Most are for other systems (title-bar styles, traffic lights,
+// tabbing, activities and scenes, input accessory views, scroll-bar styles); the rest name
+// features this program does not build (transparency, content protection, shadows, effects,
+// parent windows, extensions, devtools, link previews, a data folder of one's own, autofill).
+struct RecordedWindowKeys {
+    bool transparent = false;
+    bool content_protected = false;
+    std::optional<std::string> window_classname;
+    TitleBarStyle title_bar_style = TitleBarStyle::visible;
+    std::optional<platform::LogicalPosition> traffic_light_position;
+    std::optional<std::string> tabbing_identifier;
+    std::optional<std::string> additional_browser_args;
+    bool shadow = true;
+    std::optional<WindowEffects> window_effects;
+    std::optional<std::string> parent;
+    bool browser_extensions_enabled = false;
+    bool use_https_scheme = false;
+    std::optional<bool> devtools;
+    bool allow_link_preview = true;
+    bool disable_input_accessory_view = false;
+    std::optional<std::string> data_directory;
+    ScrollBarStyle scroll_bar_style = ScrollBarStyle::default_style;
+    std::optional<std::string> activity_name;
+    std::optional<std::string> created_by_activity_name;
+    std::optional<std::string> requested_by_scene_identifier;
+    bool general_autofill_enabled = true;
+
+    bool operator==(const RecordedWindowKeys&) const = default;
+};
+
+// The keys the host reads to make the window and its web view; the rest are in `recorded`.
 struct WindowConfig {
     std::string label = "main";
     bool create = true;
@@ -73,44 +93,27 @@ struct WindowConfig {
     bool fullscreen = false;
     bool focus = true;
     bool focusable = true;
-    bool transparent = false;
     bool maximized = false;
     bool visible = true;
     bool decorations = true;
     bool always_on_bottom = false;
     bool always_on_top = false;
     bool visible_on_all_workspaces = false;
-    bool content_protected = false;
     bool skip_taskbar = false;
-    std::optional<std::string> window_classname;
-    std::optional<Theme> theme;
-    TitleBarStyle title_bar_style = TitleBarStyle::visible;
-    std::optional<LogicalPosition> traffic_light_position;
+    std::optional<platform::Theme> theme;
+    // Handed to the platform, whose GTK window does not apply it: no effect here.
     bool hidden_title = false;
     bool accept_first_mouse = false;
-    std::optional<std::string> tabbing_identifier;
-    std::optional<std::string> additional_browser_args;
-    bool shadow = true;
-    std::optional<WindowEffects> window_effects;
     bool incognito = false;
-    std::optional<std::string> parent;
     std::optional<std::string> proxy_url;
     bool zoom_hotkeys_enabled = false;
-    bool browser_extensions_enabled = false;
-    bool use_https_scheme = false;
-    std::optional<bool> devtools;
-    std::optional<Color> background_color;
-    std::optional<BackgroundThrottling> background_throttling;
+    std::optional<platform::Rgba> background_color;
+    // Handed to the platform, whose WebKitGTK web view does not apply it: no effect here.
+    std::optional<platform::ThrottlingPolicy> background_throttling;
     bool javascript_disabled = false;
-    bool allow_link_preview = true;
-    bool disable_input_accessory_view = false;
-    std::optional<std::string> data_directory;
     std::optional<std::array<std::uint8_t, 16>> data_store_identifier;
-    ScrollBarStyle scroll_bar_style = ScrollBarStyle::default_style;
-    std::optional<std::string> activity_name;
-    std::optional<std::string> created_by_activity_name;
-    std::optional<std::string> requested_by_scene_identifier;
-    bool general_autofill_enabled = true;
+
+    RecordedWindowKeys recorded;
 
     bool operator==(const WindowConfig&) const = default;
 };

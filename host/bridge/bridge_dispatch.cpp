@@ -86,13 +86,18 @@ Verdict BridgeDispatcher::judge(const InvocationRequest& request, const Caller& 
         return verdict::Refused{boost::json::value(route.error().message)};
     }
     PayloadUse payload = PayloadUse::arguments;
+    std::optional<std::vector<std::string_view>> headers_read;
     if (const auto* target = std::get_if<acl::FamilyTarget>(&route->target)) {
         families_.with_family(target->family, [&](CommandFamily& family) {
             payload = family.payload_use(target->command);
+            const auto names = family.headers_read(target->command);
+            headers_read.emplace(names.begin(), names.end());
         });
     }
-    return verdict::Admitted{
-        .route = std::move(*route), .origin = std::move(origin), .payload = payload};
+    return verdict::Admitted{.route = std::move(*route),
+                             .origin = std::move(origin),
+                             .payload = payload,
+                             .headers_read = std::move(headers_read)};
 }
 
 void BridgeDispatcher::run(verdict::Admitted admitted, InvocationRequest request,

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "host/acl/access_types.hpp"
 #include "host/acl/judge_call.hpp"
@@ -39,6 +41,8 @@ struct Admitted {
     acl::Origin origin;
     // What the command makes of its payload, and so how much of it is read.
     PayloadUse payload = PayloadUse::arguments;
+    // The headers the command reads; all of them when not given (the application's commands).
+    std::optional<std::vector<std::string_view>> headers_read;
 };
 }  // namespace verdict
 using Verdict = std::variant<verdict::Dropped, verdict::Refused, verdict::Admitted>;

@@ -109,6 +109,13 @@ struct AdmittedPost {
     std::shared_ptr<Responder> responder;
 };
 
+KeptHeaders kept_headers(const verdict::Admitted& admitted) {
+    if (!admitted.headers_read) {
+        return std::nullopt;
+    }
+    return std::span<const std::string_view>(*admitted.headers_read);
+}
+
 // A message head whose options and payload point into `text`, a copy the head owns.
 struct OwnedPostHead {
     std::string text;
@@ -265,7 +272,8 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     // host as much again as the message itself.
     if (form == JsonBodyForm::checked_only ||
         head->payload.size() + head->options.size() <= kLargestBodyParsedInPlace) {
-        run_post(read_post_message_rest(std::move(*head), form), *call, dispatcher, run_script);
+        run_post(read_post_message_rest(std::move(*head), form, kept_headers(call->admitted)),
+                 *call, dispatcher, run_script);
         return;
     }
     // The message text belongs to the engine and lives only as long as this call: the worker
@@ -274,7 +282,7 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     runtime::spawn_task([copy, call, form, &dispatcher, run_script = std::move(run_script),
                          main_thread = std::move(main_thread)]() mutable {
         auto request = std::make_shared<std::expected<InvocationRequest, PostMessageFault>>(
-            read_post_message_rest(std::move(copy->head), form));
+            read_post_message_rest(std::move(copy->head), form, kept_headers(call->admitted)));
         copy.reset();
         main_thread.post([request, call, &dispatcher, run_script] {
             run_post(std::move(*request), *call, dispatcher, run_script);

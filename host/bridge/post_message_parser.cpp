@@ -1,5 +1,6 @@
 #include "host/bridge/post_message_parser.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -8,6 +9,7 @@
 #include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
 #include "host/bridge/json_scanner.hpp"
+#include "runtime/ascii.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -66,6 +68,89 @@ std::expected<runtime::HttpHeaders, std::string> read_options(const boost::json:
                                    std::string(text) + "`");
         }
         headers.emplace_back(name, text);
+    }
+    return headers;
+}
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return runtime::to_lower_ascii(x) == runtime::to_lower_ascii(y);
+           });
+}
+
+// The same faults as `read_options` on the options made into a value, in the same order, but read
+// member by member, keeping only the headers named in `kept`.
+std::expected<runtime::HttpHeaders, std::string> read_kept_headers(
+    std::string_view options, std::span<const std::string_view> kept) {
+    runtime::HttpHeaders headers;
+    // Syntax first, worded as the value's parser words it.
+    if (auto checked = decode_json_body(options, JsonBodyForm::checked_only); !checked) {
+        return std::unexpected(std::move(checked.error()));
+    }
+    while (!options.empty() && is_space(options.back())) {
+        options.remove_suffix(1);
+    }
+    while (!options.empty() && is_space(options.front())) {
+        options.remove_prefix(1);
+    }
+    if (options == "null") {
+        return headers;
+    }
+    // Later members of the same name win, as in a value.
+    std::optional<JsonMember> blocked;
+    std::optional<JsonMember> given;
+    for (JsonObjectScanner scanner(options);;) {
+        auto member = scanner.next();
+        if (!member) {
+            return std::unexpected(wrong_type("options", "an object"));
+        }
+        if (!*member) {
+            break;
+        }
+        if ((*member)->name == "customProtocolIpcBlocked") {
+            blocked = std::move(**member);
+        } else if ((*member)->name == "headers") {
+            given = std::move(**member);
+        }
+    }
+    if (blocked && blocked->kind != JsonKind::boolean) {
+        return std::unexpected(wrong_type("customProtocolIpcBlocked", "a boolean"));
+    }
+    if (!given || given->kind == JsonKind::null) {
+        return headers;
+    }
+    if (given->kind != JsonKind::object) {
+        return std::unexpected(wrong_type("headers", "an object"));
+    }
+    for (JsonObjectScanner scanner(given->text);;) {
+        // The text was checked whole above: the scan meets no fault.
+        auto member = scanner.next();
+        if (!member || !*member) {
+            break;
+        }
+        auto& name = (*member)->name;
+        auto& value = (*member)->string;
+        if ((*member)->kind != JsonKind::string) {
+            return std::unexpected(wrong_type("headers", "string values"));
+        }
+        if (!is_valid_header_name(name) || !is_valid_header_value(value)) {
+            return std::unexpected("invalid header `" + name + "` `" + value + "`");
+        }
+        if (std::ranges::none_of(
+                kept, [&](std::string_view wanted) { return same_name(name, wanted); })) {
+            continue;
+        }
+        auto same =
+            std::ranges::find_if(headers, [&](const auto& header) { return header.first == name; });
+        if (same != headers.end()) {
+            same->second = std::move(value);
+        } else {
+            headers.emplace_back(std::move(name), std::move(value));
+        }
     }
     return headers;
 }
@@ -154,10 +239,17 @@ std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::stri
 }
 
 std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head,
-                                                                          JsonBodyForm form) {
+                                                                          JsonBodyForm form,
+                                                                          KeptHeaders kept) {
     InvocationRequest request = std::move(head.request);
     boost::system::error_code code;
-    if (!head.options.empty()) {
+    if (!head.options.empty() && kept) {
+        auto headers = read_kept_headers(head.options, *kept);
+        if (!headers) {
+            return console(std::move(headers.error()));
+        }
+        request.headers = std::move(*headers);
+    } else if (!head.options.empty()) {
         const auto options = boost::json::parse(head.options, code);
         if (code) {
             return console(code.message());

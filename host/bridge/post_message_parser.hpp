@@ -2,6 +2,7 @@
 // Reads a message posted through the script message channel into an invocation request.
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,16 @@ struct PostedCallHead {
 std::expected<PostedCallHead, PostMessageFault> read_post_message_head(std::string_view text,
                                                                        std::string_view frame_url);
 
+// The headers a call keeps: all of them, or only those of the given names (in any case). Every
+// header is checked either way.
+using KeptHeaders = std::optional<std::span<const std::string_view>>;
+
 // Reads the options' headers and the payload, in the given form, into the call once it is
-// admitted.
-std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(PostedCallHead head,
-                                                                          JsonBodyForm form);
+// admitted. With only some headers kept, the options are read member by member and no value is
+// made of them: a page's thousands of headers cost no more than its message does. A header
+// written twice is then checked each time it is written, not only as its last writing reads.
+std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(
+    PostedCallHead head, JsonBodyForm form, KeptHeaders kept = std::nullopt);
 
 // Both steps at once, the payload made into a value.
 std::expected<InvocationRequest, PostMessageFault> parse_post_message(std::string_view text,

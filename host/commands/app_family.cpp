@@ -2,10 +2,10 @@
 // which never changes.
 #include <boost/json/value.hpp>
 
+#include "host/app/context.hpp"
 #include "host/commands/app_command_names.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -16,10 +16,9 @@ constexpr std::string_view kShellVersion = "1.0.0";
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_app_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kAppCommands, RunOn::calling_thread, host.poster());
-    const AppContext& context = host.context();
+std::unique_ptr<CommandFamily> make_app_family(TaskPoster poster, const AppContext& context) {
+    auto family = std::make_unique<CommandTableFamily>(kAppCommands, RunOn::calling_thread,
+                                                       std::move(poster));
 
     // Each answer is the same for the whole run: serialise it once.
     auto constant = [](const boost::json::value& value) {

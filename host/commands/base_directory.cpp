@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/commands/path_algorithms.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -99,15 +100,12 @@ namespace kelto::host {
 
 std::expected<commands::BaseDirectory, std::string> ArgumentType<commands::BaseDirectory>::read(
     const boost::json::value& value) {
-    auto number = ArgumentType<std::uint16_t>::read(value);
-    if (!number) {
-        return std::unexpected(std::move(number).error());
-    }
-    if (*number < commands::kFirstDirectory || *number > commands::kLastDirectory) {
-        return std::unexpected("invalid value: " + std::to_string(*number) + ", expected " +
+    KELTO_TRY(const std::uint16_t number, ArgumentType<std::uint16_t>::read(value));
+    if (number < commands::kFirstDirectory || number > commands::kLastDirectory) {
+        return std::unexpected("invalid value: " + std::to_string(number) + ", expected " +
                                commands::expected_directory_numbers());
     }
-    return commands::BaseDirectory{*number};
+    return commands::BaseDirectory{number};
 }
 
 }  // namespace kelto::host

@@ -13,27 +13,13 @@
 #include <boost/json/value.hpp>
 
 #include "host/commands/invocation.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host {
 
 // A value read from a payload, or the fault that stopped the read: the result of every reader.
 template <class T>
 using Read = std::expected<T, std::string>;
-
-// The one way a reader or a command passes a fault up: evaluates `expression` (a Read or any
-// std::expected with a text error); on a fault returns it from the enclosing function, otherwise
-// completes `target` (a declaration or an assignable place) with the value.
-//     KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
-//     KELTO_TRY(options.text, fields.optional<std::string>("text"));
-#define KELTO_TRY(target, expression) KELTO_TRY_WITH(KELTO_TRY_NAME(__LINE__), target, expression)
-#define KELTO_TRY_NAME(line) KELTO_TRY_JOIN(kelto_read_, line)
-#define KELTO_TRY_JOIN(a, b) a##b
-#define KELTO_TRY_WITH(read, target, expression)         \
-    auto read = (expression);                            \
-    if (!read) {                                         \
-        return std::unexpected(std::move(read).error()); \
-    }                                                    \
-    target = *std::move(read)
 
 // How a fault names the offending value: "integer `5`", "string \"a\"", "map", ...
 std::string describe_json_value(const boost::json::value& value);
@@ -87,11 +73,8 @@ struct ArgumentType<std::vector<T>> {
         std::vector<T> items;
         items.reserve(array->size());
         for (const auto& element : *array) {
-            auto item = ArgumentType<T>::read(element);
-            if (!item) {
-                return std::unexpected(std::move(item).error());
-            }
-            items.push_back(*std::move(item));
+            KELTO_TRY(auto item, ArgumentType<T>::read(element));
+            items.push_back(std::move(item));
         }
         return items;
     }
@@ -126,11 +109,8 @@ class PayloadFields {
         if (found == nullptr) {
             return std::nullopt;
         }
-        auto converted = convert(*found);
-        if (!converted) {
-            return std::unexpected(std::move(converted).error());
-        }
-        return std::optional<ConvertedType<Convert>>(*std::move(converted));
+        KELTO_TRY(auto converted, convert(*found));
+        return std::optional<ConvertedType<Convert>>(std::move(converted));
     }
     template <class T>
     Read<std::optional<T>> optional(std::string_view key) const {
@@ -205,11 +185,8 @@ class CommandArguments {
     auto required_as(std::string_view key, Convert convert) const -> std::expected<
         typename std::invoke_result_t<Convert, const boost::json::value&>::value_type,
         std::string> {
-        auto value = required(key);
-        if (!value) {
-            return std::unexpected(value.error());
-        }
-        auto converted = convert(**value);
+        KELTO_TRY(const boost::json::value* const value, required(key));
+        auto converted = convert(*value);
         if (!converted) {
             return std::unexpected(fault(key, converted.error()));
         }

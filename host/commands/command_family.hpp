@@ -3,6 +3,7 @@
 // share of the run events.
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +32,11 @@ class CommandFamily {
     // Asked for a command that `knows_command` admitted, before its payload is read.
     virtual PayloadUse payload_use(std::string_view /*command*/) const {
         return PayloadUse::arguments;
+    }
+    // The request headers the command reads (any case); a posted call's other headers are
+    // checked but not kept. A built-in command reads none unless it says so.
+    virtual std::span<const std::string_view> headers_read(std::string_view /*command*/) const {
+        return {};
     }
     // Runs a command that `knows_command` admitted and answers through `call.responder`, now or
     // later from any thread. Families start slow work as a task and return at once.

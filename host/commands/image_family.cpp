@@ -5,9 +5,10 @@
 
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "host/commands/image_command_names.hpp"
 #include "host/commands/image_resource.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -18,11 +19,11 @@ constexpr std::string_view kNoDecodingFromBytes =
 constexpr std::string_view kNoDecodingFromPath =
     "reading image files is supported only when ICO or PNG image support is built in";
 
-std::expected<SharedImage, std::string> image_of_call(FamilyHost& host,
+std::expected<SharedImage, std::string> image_of_call(ResourceTables& tables,
                                                       const CommandArguments& args,
                                                       const Invocation& call) {
     KELTO_TRY(const auto rid, args.required<std::uint32_t>("rid"));
-    auto table = host.webview_resources(call.webview_label);
+    auto table = tables.webview_resources(call.webview_label);
     SharedImage image = table ? table->get<ImageResource>(rid) : nullptr;
     if (!image) {
         return std::unexpected(invalid_resource_id_message(rid));
@@ -45,12 +46,13 @@ std::string byte_array_text(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-CommandAnswer new_image(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
+CommandAnswer new_image(ResourceTables& tables, const CommandArguments& args,
+                        const Invocation& call) {
     KELTO_TRY(auto rgba, args.required<std::vector<std::uint8_t>>("rgba"));
     KELTO_TRY(const auto width, args.required<std::uint32_t>("width"));
     KELTO_TRY(const auto height, args.required<std::uint32_t>("height"));
     KELTO_TRY(auto image, runtime::RgbaImage::make(width, height, std::move(rgba)));
-    auto table = host.webview_resources(call.webview_label);
+    auto table = tables.webview_resources(call.webview_label);
     if (!table) {
         return std::unexpected("webview not found");
     }
@@ -61,28 +63,30 @@ CommandAnswer new_image(FamilyHost& host, const CommandArguments& args, const In
     return json_answer(*id);
 }
 
-CommandAnswer image_rgba(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
-    KELTO_TRY(const auto image, image_of_call(host, args, call));
+CommandAnswer image_rgba(ResourceTables& tables, const CommandArguments& args,
+                         const Invocation& call) {
+    KELTO_TRY(const auto image, image_of_call(tables, args, call));
     return outcome::Json{byte_array_text(image->rgba())};
 }
 
-CommandAnswer image_size(FamilyHost& host, const CommandArguments& args, const Invocation& call) {
-    KELTO_TRY(const auto image, image_of_call(host, args, call));
+CommandAnswer image_size(ResourceTables& tables, const CommandArguments& args,
+                         const Invocation& call) {
+    KELTO_TRY(const auto image, image_of_call(tables, args, call));
     return json_answer({{"width", image->width()}, {"height", image->height()}});
 }
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_image_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kImageCommands, RunOn::calling_thread, host.poster());
-    using Handler = CommandAnswer (*)(FamilyHost&, const CommandArguments&, const Invocation&);
+std::unique_ptr<CommandFamily> make_image_family(TaskPoster poster, ResourceTables& tables) {
+    auto family = std::make_unique<CommandTableFamily>(kImageCommands, RunOn::calling_thread,
+                                                       std::move(poster));
+    using Handler = CommandAnswer (*)(ResourceTables&, const CommandArguments&, const Invocation&);
     const std::pair<const char*, Handler> handlers[] = {
         {"new", new_image}, {"rgba", image_rgba}, {"size", image_size}};
     for (const auto& [command, handler] : handlers) {
         family->add(command,
-                    [&host, handler](const CommandArguments& args, const Invocation& call) {
-                        return handler(host, args, call);
+                    [&tables, handler](const CommandArguments& args, const Invocation& call) {
+                        return handler(tables, args, call);
                     });
     }
     family->add_without_payload("from_bytes", [](const Invocation&) -> CommandAnswer {

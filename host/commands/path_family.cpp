@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/app/context.hpp"
 #include "host/commands/base_directory.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "host/commands/path_algorithms.hpp"
 #include "host/commands/path_command_names.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -17,11 +19,8 @@ namespace {
 template <class Operation>
 CommandHandler on_path(Operation operation) {
     return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
-        auto path = args.required<std::string>("path");
-        if (!path) {
-            return std::unexpected(std::move(path).error());
-        }
-        return operation(*path);
+        KELTO_TRY(const auto path, args.required<std::string>("path"));
+        return operation(path);
     };
 }
 
@@ -29,19 +28,14 @@ CommandHandler on_path(Operation operation) {
 template <class Operation>
 CommandHandler on_paths(Operation operation) {
     return [operation](const CommandArguments& args, const Invocation&) -> CommandAnswer {
-        auto paths = args.required<std::vector<std::string>>("paths");
-        if (!paths) {
-            return std::unexpected(std::move(paths).error());
-        }
-        return operation(*paths);
+        KELTO_TRY(const auto paths, args.required<std::vector<std::string>>("paths"));
+        return operation(paths);
     };
 }
 
-CommandAnswer text_answer(const std::expected<std::string, std::string>& text) {
-    if (!text) {
-        return std::unexpected(text.error());
-    }
-    return json_answer(boost::json::value(*text));
+CommandAnswer text_answer(std::expected<std::string, std::string> text) {
+    KELTO_TRY(const std::string value, std::move(text));
+    return json_answer(boost::json::value(value));
 }
 
 CommandAnswer basename_command(const CommandArguments& args, const Invocation&) {
@@ -62,13 +56,13 @@ CommandHandler directory_resolver(platform::StandardFolders folders, std::string
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_path_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kPathCommands, RunOn::calling_thread, host.poster());
-    const AppContext& context = host.context();
+std::unique_ptr<CommandFamily> make_path_family(TaskPoster poster, const AppContext& context,
+                                                const FolderQueries& folders) {
+    auto family = std::make_unique<CommandTableFamily>(kPathCommands, RunOn::calling_thread,
+                                                       std::move(poster));
 
     family->add("resolve_directory",
-                directory_resolver(host.standard_folders(context.package_info.package_name),
+                directory_resolver(folders.standard_folders(context.package_info.package_name),
                                    context.config.identity.identifier));
     family->add("resolve", on_paths([](const std::vector<std::string>& paths) -> CommandAnswer {
                     std::error_code error;

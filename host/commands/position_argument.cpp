@@ -1,6 +1,7 @@
 #include "host/commands/position_argument.hpp"
 
 #include "host/commands/command_arguments.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -31,15 +32,9 @@ std::expected<std::pair<T, T>, std::string> read_pair(const boost::json::value& 
     } else {
         return std::unexpected(invalid_type(value, "a position"));
     }
-    auto first = ArgumentType<T>::read(*x);
-    if (!first) {
-        return std::unexpected(first.error());
-    }
-    auto second = ArgumentType<T>::read(*y);
-    if (!second) {
-        return std::unexpected(second.error());
-    }
-    return std::pair{*first, *second};
+    KELTO_TRY(const T first, ArgumentType<T>::read(*x));
+    KELTO_TRY(const T second, ArgumentType<T>::read(*y));
+    return std::pair{first, second};
 }
 
 }  // namespace
@@ -52,18 +47,12 @@ std::expected<PositionArgument, std::string> read_position(const boost::json::va
     }
     const auto& [name, inner] = *object->begin();
     if (name == "Physical") {
-        auto pair = read_pair<std::int32_t>(inner);
-        if (!pair) {
-            return std::unexpected(std::move(pair).error());
-        }
-        return platform::PhysicalPosition{pair->first, pair->second};
+        KELTO_TRY(const auto pair, read_pair<std::int32_t>(inner));
+        return platform::PhysicalPosition{pair.first, pair.second};
     }
     if (name == "Logical") {
-        auto pair = read_pair<double>(inner);
-        if (!pair) {
-            return std::unexpected(std::move(pair).error());
-        }
-        return platform::LogicalPosition{pair->first, pair->second};
+        KELTO_TRY(const auto pair, read_pair<double>(inner));
+        return platform::LogicalPosition{pair.first, pair.second};
     }
     return std::unexpected(std::string(kVariants));
 }

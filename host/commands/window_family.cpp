@@ -6,10 +6,11 @@
 
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "host/commands/json_shapes.hpp"
 #include "host/commands/window_command_names.hpp"
 #include "host/commands/window_target.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -18,20 +19,22 @@ using platform::WindowState;
 
 // A command that answers one thing the window reports about itself.
 template <class Read>
-CommandHandler state_query(FamilyHost& host, Read read) {
-    return [&host, read](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-        KELTO_TRY(WindowRecord* const window, target_window(host, args, call));
+CommandHandler state_query(WindowDirectory& windows, Read read) {
+    return [&windows, read](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
+        KELTO_TRY(WindowRecord* const window, target_window(windows, args, call));
         return json_answer(read(window->native()->state()));
     };
 }
 
 // A command that needs the target window to exist, whether or not it asks the window itself.
-using WindowQuery = CommandAnswer (*)(FamilyHost&, const CommandArguments&, WindowRecord&);
+using WindowQuery = CommandAnswer (*)(const ScreenQueries&, const CommandArguments&, WindowRecord&);
 
-CommandHandler with_window(FamilyHost& host, WindowQuery query) {
-    return [&host, query](const CommandArguments& args, const Invocation& call) -> CommandAnswer {
-        KELTO_TRY(WindowRecord* const window, target_window(host, args, call));
-        return query(host, args, *window);
+CommandHandler with_window(WindowDirectory& windows, const ScreenQueries& screen,
+                           WindowQuery query) {
+    return [&windows, &screen, query](const CommandArguments& args,
+                                      const Invocation& call) -> CommandAnswer {
+        KELTO_TRY(WindowRecord* const window, target_window(windows, args, call));
+        return query(screen, args, *window);
     };
 }
 
@@ -41,36 +44,38 @@ bool contains(const platform::Monitor& monitor, double x, double y) {
            y < monitor.position.y + static_cast<double>(monitor.size.height);
 }
 
-CommandAnswer all_windows(FamilyHost& host) {
+CommandAnswer all_windows(const WindowDirectory& windows) {
     boost::json::array labels;
-    for (auto& label : host.window_labels()) {
+    for (auto& label : windows.window_labels()) {
         labels.emplace_back(label);
     }
     return json_answer(labels);
 }
 
-CommandAnswer current_monitor(FamilyHost&, const CommandArguments&, WindowRecord& window) {
+CommandAnswer current_monitor(const ScreenQueries&, const CommandArguments&, WindowRecord& window) {
     return json_answer(to_json(window.native()->current_monitor()));
 }
 
-CommandAnswer primary_monitor(FamilyHost& host, const CommandArguments&, WindowRecord&) {
-    const auto monitors = host.monitors();
+CommandAnswer primary_monitor(const ScreenQueries& screen, const CommandArguments&, WindowRecord&) {
+    const auto monitors = screen.monitors();
     auto primary = std::ranges::find_if(monitors, &platform::Monitor::primary);
     return json_answer(primary == monitors.end() ? boost::json::value() : to_json(*primary));
 }
 
-CommandAnswer available_monitors(FamilyHost& host, const CommandArguments&, WindowRecord&) {
+CommandAnswer available_monitors(const ScreenQueries& screen, const CommandArguments&,
+                                 WindowRecord&) {
     boost::json::array list;
-    for (const auto& monitor : host.monitors()) {
+    for (const auto& monitor : screen.monitors()) {
         list.push_back(to_json(monitor));
     }
     return json_answer(list);
 }
 
-CommandAnswer monitor_from_point(FamilyHost& host, const CommandArguments& args, WindowRecord&) {
+CommandAnswer monitor_from_point(const ScreenQueries& screen, const CommandArguments& args,
+                                 WindowRecord&) {
     KELTO_TRY(const double x, args.required<double>("x"));
     KELTO_TRY(const double y, args.required<double>("y"));
-    for (const auto& monitor : host.monitors()) {
+    for (const auto& monitor : screen.monitors()) {
         if (contains(monitor, x, y)) {
             return json_answer(to_json(monitor));
         }
@@ -78,12 +83,12 @@ CommandAnswer monitor_from_point(FamilyHost& host, const CommandArguments& args,
     return json_answer(nullptr);
 }
 
-CommandAnswer cursor_position(FamilyHost& host, const CommandArguments&, WindowRecord&) {
-    KELTO_TRY(const auto position, host.cursor_position());
+CommandAnswer cursor_position(const ScreenQueries& screen, const CommandArguments&, WindowRecord&) {
+    KELTO_TRY(const auto position, screen.cursor_position());
     return json_answer(to_json(position));
 }
 
-CommandAnswer toggle_maximize(FamilyHost&, const CommandArguments&, WindowRecord& window) {
+CommandAnswer toggle_maximize(const ScreenQueries&, const CommandArguments&, WindowRecord& window) {
     platform::Window& native = *window.native();
     const auto state = native.state();
     // A window the user cannot resize keeps its size.
@@ -93,24 +98,28 @@ CommandAnswer toggle_maximize(FamilyHost&, const CommandArguments&, WindowRecord
     return json_answer(nullptr);
 }
 
-void add_state_queries(CommandTableFamily& family, FamilyHost& host) {
-    family.add("scale_factor", state_query(host, [](const WindowState& s) {
+void add_state_queries(CommandTableFamily& family, WindowDirectory& windows) {
+    family.add("scale_factor", state_query(windows, [](const WindowState& s) {
                    return boost::json::value(s.scale_factor);
                }));
-    family.add("inner_position",
-               state_query(host, [](const WindowState& s) { return to_json(s.inner_position); }));
-    family.add("outer_position",
-               state_query(host, [](const WindowState& s) { return to_json(s.outer_position); }));
+    family.add("inner_position", state_query(windows, [](const WindowState& s) {
+                   return to_json(s.inner_position);
+               }));
+    family.add("outer_position", state_query(windows, [](const WindowState& s) {
+                   return to_json(s.outer_position);
+               }));
     family.add("inner_size",
-               state_query(host, [](const WindowState& s) { return to_json(s.inner_size); }));
+               state_query(windows, [](const WindowState& s) { return to_json(s.inner_size); }));
     family.add("outer_size",
-               state_query(host, [](const WindowState& s) { return to_json(s.outer_size); }));
-    family.add("title",
-               state_query(host, [](const WindowState& s) { return boost::json::value(s.title); }));
-    family.add("theme", state_query(host, [](const WindowState& s) { return to_json(s.theme); }));
+               state_query(windows, [](const WindowState& s) { return to_json(s.outer_size); }));
+    family.add("title", state_query(windows, [](const WindowState& s) {
+                   return boost::json::value(s.title);
+               }));
+    family.add("theme",
+               state_query(windows, [](const WindowState& s) { return to_json(s.theme); }));
 }
 
-void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
+void add_flag_queries(CommandTableFamily& family, WindowDirectory& windows) {
     const std::pair<const char*, bool WindowState::*> flags[] = {
         {"is_fullscreen", &WindowState::fullscreen},
         {"is_minimized", &WindowState::minimized},
@@ -126,7 +135,7 @@ void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
         {"is_always_on_top", &WindowState::always_on_top},
     };
     for (const auto& [command, flag] : flags) {
-        family.add(command, state_query(host, [flag](const WindowState& s) {
+        family.add(command, state_query(windows, [flag](const WindowState& s) {
                        return boost::json::value(s.*flag);
                    }));
     }
@@ -134,13 +143,14 @@ void add_flag_queries(CommandTableFamily& family, FamilyHost& host) {
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
-    auto family =
-        std::make_unique<CommandTableFamily>(kWindowCommands, RunOn::main_thread, host.poster());
+std::unique_ptr<CommandFamily> make_window_family(TaskPoster poster, WindowDirectory& windows,
+                                                  const ScreenQueries& screen) {
+    auto family = std::make_unique<CommandTableFamily>(kWindowCommands, RunOn::main_thread,
+                                                       std::move(poster));
     family->add_without_payload("get_all_windows",
-                                [&host](const Invocation&) { return all_windows(host); });
-    add_state_queries(*family, host);
-    add_flag_queries(*family, host);
+                                [&windows](const Invocation&) { return all_windows(windows); });
+    add_state_queries(*family, windows);
+    add_flag_queries(*family, windows);
 
     const std::pair<const char*, WindowQuery> window_queries[] = {
         {"current_monitor", current_monitor},       {"primary_monitor", primary_monitor},
@@ -148,7 +158,7 @@ std::unique_ptr<CommandFamily> make_window_family(FamilyHost& host) {
         {"cursor_position", cursor_position},       {"internal_toggle_maximize", toggle_maximize},
     };
     for (const auto& [command, query] : window_queries) {
-        family->add(command, with_window(host, query));
+        family->add(command, with_window(windows, screen, query));
     }
 
     // Provided by other window systems only.

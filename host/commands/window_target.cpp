@@ -1,43 +1,35 @@
 #include "host/commands/window_target.hpp"
 
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
 
 std::expected<std::string, std::string> label_or_own(const CommandArguments& args,
                                                      const std::string& own) {
-    auto label = args.optional<std::string>("label");
-    if (!label) {
-        return std::unexpected(std::move(label).error());
-    }
-    return *label && !(*label)->empty() ? **label : own;
+    KELTO_TRY(auto label, args.optional<std::string>("label"));
+    return label && !label->empty() ? *std::move(label) : own;
 }
 
 }  // namespace
 
-std::expected<WindowRecord*, std::string> target_window(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_window(WindowDirectory& windows,
                                                         const CommandArguments& args,
                                                         const Invocation& call) {
-    auto label = label_or_own(args, call.window_label);
-    if (!label) {
-        return std::unexpected(std::move(label).error());
-    }
-    WindowRecord* record = host.find_window(*label);
+    KELTO_TRY(const std::string label, label_or_own(args, call.window_label));
+    WindowRecord* record = windows.find_window(label);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWindowNotFoundMessage));
     }
     return record;
 }
 
-std::expected<WindowRecord*, std::string> target_webview(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_webview(WindowDirectory& windows,
                                                          const CommandArguments& args,
                                                          const Invocation& call) {
-    auto label = label_or_own(args, call.webview_label);
-    if (!label) {
-        return std::unexpected(std::move(label).error());
-    }
-    WindowRecord* record = host.find_webview(*label);
+    KELTO_TRY(const std::string label, label_or_own(args, call.webview_label));
+    WindowRecord* record = windows.find_webview(label);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWebviewNotFoundMessage));
     }

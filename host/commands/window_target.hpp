@@ -9,7 +9,7 @@
 #include "host/window/window_record.hpp"
 
 namespace kelto::host {
-class FamilyHost;
+class WindowDirectory;
 }
 
 namespace kelto::host::commands {
@@ -18,11 +18,11 @@ inline constexpr std::string_view kWindowNotFoundMessage = "window not found";
 inline constexpr std::string_view kWebviewNotFoundMessage = "webview not found";
 
 // Main thread. The window must still have its native window.
-std::expected<WindowRecord*, std::string> target_window(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_window(WindowDirectory& windows,
                                                         const CommandArguments& args,
                                                         const Invocation& call);
 // Main thread. The record of the window that holds the web view.
-std::expected<WindowRecord*, std::string> target_webview(FamilyHost& host,
+std::expected<WindowRecord*, std::string> target_webview(WindowDirectory& windows,
                                                          const CommandArguments& args,
                                                          const Invocation& call);
 

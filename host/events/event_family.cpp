@@ -4,6 +4,7 @@
 
 #include "host/commands/command_arguments.hpp"
 #include "host/events/event_name.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::events {
 namespace {
@@ -25,63 +26,33 @@ Result<EventTarget> target_argument(const CommandArguments& args) {
 
 // Serialised payload; "null" when there is none.
 Result<std::string> payload_argument(const CommandArguments& args) {
-    auto payload = args.optional("payload");
-    if (!payload) {
-        return std::unexpected(payload.error());
-    }
-    return *payload == nullptr ? std::string("null") : boost::json::serialize(**payload);
+    KELTO_TRY(const boost::json::value* const payload, args.optional("payload"));
+    return payload == nullptr ? std::string("null") : boost::json::serialize(*payload);
 }
 
 Result<std::string> listen(EventHub& hub, const Invocation& call, const CommandArguments& args) {
-    auto event = event_argument(args);
-    if (!event) {
-        return std::unexpected(event.error());
-    }
-    auto target = target_argument(args);
-    if (!target) {
-        return std::unexpected(target.error());
-    }
-    auto handler = args.required_as("handler", json_to_u32);
-    if (!handler) {
-        return std::unexpected(handler.error());
-    }
-    auto id = hub.listen(call.webview_label, *event, *target, *handler);
-    if (!id) {
-        return std::unexpected(id.error());
-    }
-    return std::to_string(*id);
+    KELTO_TRY(const auto event, event_argument(args));
+    KELTO_TRY(const auto target, target_argument(args));
+    KELTO_TRY(const auto handler, args.required_as("handler", json_to_u32));
+    KELTO_TRY(const auto id, hub.listen(call.webview_label, event, target, handler));
+    return std::to_string(id);
 }
 
 Result<std::string> unlisten(EventHub& hub, const CommandArguments& args) {
-    auto event = event_argument(args);
-    if (!event) {
-        return std::unexpected(event.error());
-    }
-    auto id = args.required_as("eventId", json_to_u32);
-    if (!id) {
-        return std::unexpected(id.error());
-    }
-    hub.unlisten(*event, *id);
+    KELTO_TRY(const auto event, event_argument(args));
+    KELTO_TRY(const auto id, args.required_as("eventId", json_to_u32));
+    hub.unlisten(event, id);
     return "null";
 }
 
 Result<std::string> emit(EventHub& hub, const CommandArguments& args, bool with_target) {
-    Result<EventTarget> target = EventTarget::any();
+    EventTarget target = EventTarget::any();
     if (with_target) {
-        target = target_argument(args);
-        if (!target) {
-            return std::unexpected(target.error());
-        }
+        KELTO_TRY(target, target_argument(args));
     }
-    auto event = event_argument(args);
-    if (!event) {
-        return std::unexpected(event.error());
-    }
-    auto payload = payload_argument(args);
-    if (!payload) {
-        return std::unexpected(payload.error());
-    }
-    auto sent = with_target ? hub.emit_to(*target, *event, *payload) : hub.emit(*event, *payload);
+    KELTO_TRY(const auto event, event_argument(args));
+    KELTO_TRY(const auto payload, payload_argument(args));
+    auto sent = with_target ? hub.emit_to(target, event, payload) : hub.emit(event, payload);
     if (!sent) {
         return std::unexpected(sent.error());
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/commands/command_arguments.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::events {
 namespace {
@@ -60,11 +61,7 @@ std::expected<EventTarget, std::string> parse_event_target(const boost::json::va
         if (label == nullptr) {
             return std::unexpected("missing field `label`");
         }
-        auto text = json_to_string(*label);
-        if (!text) {
-            return std::unexpected(text.error());
-        }
-        target.label = *std::move(text);
+        KELTO_TRY(target.label, json_to_string(*label));
     }
     return target;
 }

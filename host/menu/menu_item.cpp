@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "runtime/try.hpp"
+
 namespace kelto::host::menu {
 namespace {
 
@@ -200,16 +202,13 @@ std::expected<void, std::string> MenuItem::insert(Ptr item, std::size_t position
     if (auto allowed = check_insertable(item); !allowed) {
         return allowed;
     }
-    auto grown = deepened_by(*item);
-    if (!grown) {
-        return std::unexpected(std::move(grown).error());
-    }
+    KELTO_TRY(const auto grown, deepened_by(*item));
     if (position > items_.size()) {
         return std::unexpected("position " + std::to_string(position) +
                                " is past the end of the menu (" + std::to_string(items_.size()) +
                                " items)");
     }
-    for (const auto& [container, depth] : *grown) {
+    for (const auto& [container, depth] : grown) {
         container->depth_ = depth;
     }
     item->held_by(*this);

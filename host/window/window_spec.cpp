@@ -3,13 +3,6 @@
 #include "host/window/window_geometry.hpp"
 
 namespace kelto::host {
-namespace {
-
-platform::Rgba to_rgba(const Color& color) {
-    return {.red = color.red, .green = color.green, .blue = color.blue, .alpha = color.alpha};
-}
-
-}  // namespace
 
 platform::WindowSpec make_window_spec(const WindowConfig& config,
                                       const std::vector<platform::Monitor>& monitors,
@@ -37,12 +30,8 @@ platform::WindowSpec make_window_spec(const WindowConfig& config,
     spec.focus = config.focus;
     spec.focusable = config.focusable;
     spec.hidden_title = config.hidden_title;
-    if (config.background_color) {
-        spec.background_color = to_rgba(*config.background_color);
-    }
-    if (config.theme) {
-        spec.theme = *config.theme == Theme::dark ? platform::Theme::dark : platform::Theme::light;
-    }
+    spec.background_color = config.background_color;
+    spec.theme = config.theme;
     spec.icon = default_icon;
     spec.icon_sizes = default_sizes;
     spec.drag_drop_enabled = config.drag_drop_enabled;
@@ -60,22 +49,8 @@ platform::WebViewSpec make_webview_spec(const WindowConfig& config, std::string 
         spec.data_store = platform::data_store::Identified{*config.data_store_identifier};
     }
     spec.javascript_disabled = config.javascript_disabled;
-    if (config.background_color) {
-        spec.background_color = to_rgba(*config.background_color);
-    }
-    if (config.background_throttling) {
-        switch (*config.background_throttling) {
-            case BackgroundThrottling::disabled:
-                spec.throttling = platform::ThrottlingPolicy::disabled;
-                break;
-            case BackgroundThrottling::suspend:
-                spec.throttling = platform::ThrottlingPolicy::suspend;
-                break;
-            case BackgroundThrottling::throttle:
-                spec.throttling = platform::ThrottlingPolicy::throttle;
-                break;
-        }
-    }
+    spec.background_color = config.background_color;
+    spec.throttling = config.background_throttling;
     spec.proxy_url = config.proxy_url;
     return spec;
 }

@@ -56,7 +56,17 @@ class GtkPlatform final : public Platform {
         g_main_loop_run(loop_);
     }
 
-    void quit_loop() override { g_main_loop_quit(loop_); }
+    void quit_loop() override {
+        // The process ends once the loop returns: the pages of windows still open go first, as
+        // a closed window's does.
+        g_autoptr(GList) toplevels = gtk_window_list_toplevels();
+        for (GList* node = toplevels; node != nullptr; node = node->next) {
+            if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
+                window->end_web_process();
+            }
+        }
+        g_main_loop_quit(loop_);
+    }
 
     InstanceClaim claim_instance(const std::string& id, std::function<void()> on_reopen) override {
         return instance_.claim(id, std::move(on_reopen));

@@ -50,9 +50,12 @@ class GtkWakeSource final : public WakeSource {
     GtkWakeSource(const GtkWakeSource&) = delete;
     GtkWakeSource& operator=(const GtkWakeSource&) = delete;
 
+    // Only the first signal after a dispatch wakes the loop: until the source is dispatched its
+    // check sees the flag at every turn, so a flood of posts costs one wake-up, not one each.
     void signal() override {
-        pending_.store(true);
-        g_main_context_wakeup(nullptr);
+        if (!pending_.exchange(true)) {
+            g_main_context_wakeup(nullptr);
+        }
     }
 
   private:

@@ -149,6 +149,11 @@ GtkWebView::~GtkWebView() {
     g_object_unref(view_);
 }
 
+void GtkWebView::end_web_process() {
+    // The termination is the host's own: the crash policy leaves it alone.
+    webkit_web_view_terminate_web_process(view_);
+}
+
 GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
     if (view == nullptr) {
         return nullptr;

@@ -25,6 +25,12 @@ class GtkWebView final : public WebView {
     const std::string& committed_url() const { return committed_url_; }
     void set_committed_url(std::string url) { committed_url_ = std::move(url); }
 
+    // Ends the page's web process, which serves this view alone, before the view goes. The
+    // application often ends right after, and so does the engine's network process: a web
+    // process that outlived that one would report each load its page still had going, or
+    // started, as an internal engine error on standard error.
+    void end_web_process();
+
     void evaluate_script(std::string_view script, ScriptResultCallback on_done) override;
     void load_url(std::string_view url) override;
     std::string url() const override;

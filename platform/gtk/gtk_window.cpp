@@ -123,6 +123,9 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     g_signal_connect(window_, "notify::is-active", G_CALLBACK(on_active_changed), this);
     g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(on_scale_changed), this);
     g_signal_connect(webview_->widget(), "size-allocate", G_CALLBACK(on_webview_allocate), this);
+    g_signal_connect(webview_->widget(), "button-press-event", G_CALLBACK(on_webview_button), this);
+    g_signal_connect(webview_->widget(), "button-release-event", G_CALLBACK(on_webview_button),
+                     this);
     GtkSettings* settings = gtk_settings_get_default();
     g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme",
                      G_CALLBACK(on_theme_changed), this);
@@ -187,6 +190,7 @@ GtkAppWindow::~GtkAppWindow() {
     release_popup();
     if (!destroyed_) {
         disconnect();
+        webview_->end_web_process();
         gtk_widget_destroy(window_);
     }
 }
@@ -217,6 +221,8 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->destroyed_ = true;
+    // Before the toolkit destroys the web view, which only asks its process to close the page.
+    window->webview_->end_web_process();
     window->release_popup();
     window->disconnect();
     window->emit(window_event::Destroyed{});
@@ -233,6 +239,16 @@ gboolean GtkAppWindow::on_configure(GtkWidget* widget, GdkEventConfigure*, gpoin
         window->emit(window_event::Moved{position});
     }
     window->last_position_ = position;
+    return FALSE;
+}
+
+gboolean GtkAppWindow::on_webview_button(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    if (event->type == GDK_BUTTON_PRESS) {
+        window->held_press_ = HeldPress{.time = event->time, .button = event->button};
+    } else if (event->type == GDK_BUTTON_RELEASE) {
+        window->held_press_.reset();
+    }
     return FALSE;
 }
 

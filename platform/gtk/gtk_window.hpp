@@ -43,6 +43,7 @@ class GtkAppWindow final : public Window {
                                                 MenuObserver& observer) override;
 
     WebView& webview() override { return *webview_; }
+    void end_web_process() { webview_->end_web_process(); }
     void destroy() override;
     double scale_factor() const override;
     // In gtk_window_control.cpp.
@@ -56,6 +57,7 @@ class GtkAppWindow final : public Window {
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void on_webview_allocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
+    static gboolean on_webview_button(GtkWidget*, GdkEventButton* event, gpointer self);
     static void on_active_changed(GObject*, GParamSpec*, gpointer self);
     static void on_scale_changed(GObject*, GParamSpec*, gpointer self);
     static void on_theme_changed(GObject*, GParamSpec*, gpointer self);
@@ -89,6 +91,13 @@ class GtkAppWindow final : public Window {
     bool own_menu_ = false;
     // The latest context menu, until the next one or the window's end.
     GtkWidget* popup_ = nullptr;
+    // The press on the web view whose button is still down, for a menu popped up before its
+    // release (in gtk_window_menu_bar.cpp).
+    struct HeldPress {
+        guint32 time = GDK_CURRENT_TIME;
+        guint button = 0;
+    };
+    std::optional<HeldPress> held_press_;
     std::optional<LogicalSize> min_content_size_;
     // The work area the window opened on, until its frame has been fitted to it.
     std::optional<GdkRectangle> opening_work_area_;

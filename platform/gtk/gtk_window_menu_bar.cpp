@@ -55,11 +55,17 @@ std::expected<void, std::string> GtkAppWindow::popup_menu(std::vector<MenuEntry>
     popup_ = build_popup_menu(entries, GTK_WINDOW(window_), observer);
     gtk_menu_attach_to_widget(GTK_MENU(popup_), window_, nullptr);
     gtk_widget_show_all(popup_);
-    // A popup made outside any input event still needs one to take the pointer grab from.
+    // A popup made outside any input event still needs one to take the pointer grab from. A
+    // page's menu for a press (its context menu) often comes before the button's release: the
+    // press is then the trigger, so that the menu treats that release as the end of a click and
+    // stays open. Stamped with the current time instead, the release would seem to end a long
+    // press away from every item and close the menu at once.
     g_autoptr(GdkEvent) trigger = gdk_event_new(GDK_BUTTON_PRESS);
     trigger->button.window = GDK_WINDOW(g_object_ref(surface));
-    trigger->button.time = GDK_CURRENT_TIME;
-    trigger->button.button = 3;
+    trigger->button.time = held_press_ ? held_press_->time : GDK_CURRENT_TIME;
+    trigger->button.button = held_press_ ? held_press_->button : 3;
+    // The release goes to the menu, which now holds the pointer.
+    held_press_.reset();
     gdk_event_set_device(trigger, pointer);
     gtk_menu_popup_at_rect(GTK_MENU(popup_), surface, &anchor, GDK_GRAVITY_NORTH_WEST,
                            GDK_GRAVITY_NORTH_WEST, trigger);

@@ -49,11 +49,30 @@ def end_processes(*processes):
             process.wait(5)
 
 
+class DisplayDidNotOpen(AssertionError):
+    """openbox could not open the screen that Xvfb announced."""
+
+
 class Display:
     """An Xvfb screen managed by openbox."""
 
+    # On a machine that many test runs share, openbox at times cannot open a screen that Xvfb
+    # has just announced (another run's server in the middle of its start or end): such a
+    # display is started again, a few times.
+    ATTEMPTS = 3
+
     def __init__(self, width=1280, height=1024):
         self.size = (width, height)
+        for attempt in range(1, self.ATTEMPTS + 1):
+            try:
+                self._start(width, height)
+                return
+            except DisplayDidNotOpen as error:
+                # Only a screen openbox could not open is worth another try.
+                if attempt == self.ATTEMPTS or "Failed to open the display" not in str(error):
+                    raise
+
+    def _start(self, width, height):
         read_end, write_end = os.pipe()
         # Auto-repeat off ("-r"): on a loaded machine the pause between xdotool's key press and
         # release can outlast the repeat delay, and the server would then type the key again.
@@ -63,6 +82,7 @@ class Display:
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         self.openbox = None
+        self.openbox_log = None
         try:
             with os.fdopen(read_end) as reader:
                 number = reader.readline().strip()
@@ -70,18 +90,33 @@ class Display:
                 raise RuntimeError("Xvfb did not start")
             self.name = f":{number}"
             self.env = dict(os.environ, DISPLAY=self.name)
+            # What openbox says stays for the failure, should it never take over the screen.
+            self.openbox_log = tempfile.TemporaryFile()
             self.openbox = subprocess.Popen(
                 ["openbox", "--sm-disable"], env=self.env,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(self._wm_ready, 60, what="openbox")
+                stdout=self.openbox_log, stderr=subprocess.STDOUT)
+            try:
+                wait_for(self._wm_ready, 60, what="openbox")
+            except DisplayDidNotOpen:
+                raise
+            except AssertionError as error:
+                raise AssertionError(f"{error}: {self._servers_state()}") from None
         except BaseException:
             # No tearDown runs for a display that never came up: end what was started.
             self.close()
             raise
 
     def _wm_ready(self):
+        if self.xvfb.poll() is not None or self.openbox.poll() is not None:
+            state = self._servers_state()
+            raise DisplayDidNotOpen(f"the display did not come up: {state}")
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False)
         return "window id" in out
+
+    def _servers_state(self):
+        said = os.pread(self.openbox_log.fileno(), 4000, 0).decode(errors="replace").strip()
+        return (f"Xvfb {self.name} status {self.xvfb.poll()}, openbox status "
+                f"{self.openbox.poll()}, openbox said: {said or 'nothing'}")
 
     def run(self, args, check=True):
         done = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
@@ -126,6 +161,8 @@ class Display:
 
     def close(self):
         end_processes(self.openbox, self.xvfb)
+        if self.openbox_log is not None:
+            self.openbox_log.close()
 
 
 # The session's configuration: one output, every window floating (so that it can be moved and
@@ -351,6 +388,14 @@ class SessionBus:
 
     def __init__(self, env=None, config=None):
         options = ["--config-file", config] if config else []
+        # The services a bus starts keep their sockets in the runtime folder (the accessibility
+        # bus falls back to ~/.cache/at-spi without one): a folder of the bus's own, so that two
+        # buses, here or in another run on the machine, never take each other's.
+        self.runtime = None
+        env = dict(os.environ if env is None else env)
+        if "XDG_RUNTIME_DIR" not in env:
+            self.runtime = tempfile.mkdtemp(prefix="kelto-bus-")
+            env["XDG_RUNTIME_DIR"] = self.runtime
         self.process = subprocess.Popen(
             ["dbus-run-session", *options, "--", "sh", "-c",
              'echo "$DBUS_SESSION_BUS_ADDRESS"; exec cat'],
@@ -371,6 +416,8 @@ class SessionBus:
             self.process.kill()
             self.process.wait(10)
         self.process.stdout.close()
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
 
 class ServiceStandIn:

@@ -40,6 +40,36 @@ const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|versio
 })();
 </script>"""
 
+# The same steps for a message the page posts itself, as any page can, carrying no payload but
+# options with a great many headers; the message is answered through the page's callbacks, which
+# it never registered, so each step waits a moment instead.
+MANY_HEADERS = """<!doctype html><meta charset=utf-8><title>costs</title><script>
+function report(value) {
+  return fetch('/report', {method: 'POST', body: JSON.stringify(value)});
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+async function go(step) {
+  while (!(await fetch('/go/' + step)).ok) await sleep(50);
+}
+const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|version'],
+               ['fetch', 'plugin:__SHELL_CHANNEL__|fetch']];
+(async () => {
+  const key = await (await fetch('/key')).text();
+  const names = [];
+  for (let i = 0; i < %(headers)d; i++) names.push('"h' + i + '":"v"');
+  const headers = '{' + names.join(',') + '}';
+  await report({step: 'ready', size: headers.length});
+  for (const [step, cmd] of calls) {
+    await go(step);
+    dispatchEvent(new CustomEvent('__SHELL_IPC__', {detail: JSON.stringify({
+      cmd, callback: 1, error: 2, payload: null, __SHELL_INVOKE_KEY__: key,
+    }).replace('"payload"', '"options":{"headers":' + headers + '},"payload"')}));
+    await sleep(3000);
+    await report({step});
+  }
+})();
+</script>"""
+
 # A policy that blocks the bridge scheme: the calls go as posted messages.
 POSTED_HEAD = "<meta http-equiv='Content-Security-Policy' content=\"connect-src 'self'\">"
 
@@ -115,6 +145,23 @@ class BridgeCosts(harness.EngineTestCase):
                       f"second {growth['refused'] // MIB} MiB, fetch {growth['fetch'] // MIB} MiB")
                 self.assertLess(growth["fetch"], growth["refused"] + BODY_BYTES, growth)
                 app.stop()
+
+    def test_a_remote_fetch_with_many_headers_costs_no_more_than_a_refused_call(self):
+        self.service.pages["/headers.html"] = MANY_HEADERS % {"headers": 4_000_000}
+        app = self.launch_test_host("--url", self.service.url("/headers.html"),
+                                    "--print-invoke-key", "yes")
+        self.service.pages["/key"] = (harness.first_stdout_line(app), "text/plain", [])
+        size = self.service.report(timeout=120)["size"]
+        growth = {}
+        for step in ("warm-up", "refused", "fetch"):
+            base = reset_peak(app.pid)
+            self.service.pages[f"/go/{step}"] = "go"
+            self.assertEqual(self.service.report(timeout=120), {"step": step})
+            growth[step] = (status_kib(app.pid, "VmHWM") - base) * 1024
+        print(f"posted, {size // MIB} MiB of headers: peak growth first refused "
+              f"{growth['warm-up'] // MIB} MiB, second {growth['refused'] // MIB} MiB, "
+              f"fetch {growth['fetch'] // MIB} MiB")
+        self.assertLess(growth["fetch"], growth["refused"] + size, growth)
 
     def test_channel_data_a_document_left_unfetched_goes_with_it(self):
         warm, rounds, streams, messages = 3, 20, 2, 8

@@ -64,6 +64,9 @@ NEXT = ("<!doctype html><title>next</title><script>addEventListener('pageshow', 
 
 class ContextMenu(harness.EngineTestCase):
 
+    # The user's locale is American English; a dictionary for it is installed.
+    lang = "en_US.UTF-8"
+
     def setUp(self):
         super().setUp()
         missing = desktop_session.missing_tools()
@@ -75,8 +78,7 @@ class ContextMenu(harness.EngineTestCase):
             "/page.html": PAGE, "/next.html": NEXT, "/image.svg": (IMAGE, "image/svg+xml"),
             "/frame.html": "<!doctype html><body style='margin: 0'>a frame of its own",
             "/tone.wav": (TONE, "audio/wav")})
-        # The user's locale is American English; a dictionary for it is installed.
-        locale = {"LANG": "en_US.UTF-8", "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""}
+        locale = {"LANG": self.lang, "LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""}
         self.app = self.launch_test_host("--url", self.service.url("/page.html"),
                                          extra_env=dict(self.session.env, **locale))
         self.window = self.app.main_window()
@@ -220,3 +222,13 @@ class ContextMenu(harness.EngineTestCase):
         self.choose(entries, "world")
         harness.wait_for(lambda: self.next_report("input")["value"] == "world ", 20,
                          what="the correction in the field")
+
+
+class ContextMenuWithoutADictionary(ContextMenu):
+    """A locale whose language has no dictionary here: spelling falls back to English."""
+
+    lang = "fi_FI.UTF-8"
+
+    # Nothing else depends on the locale.
+    test_every_context_offers_only_entries_that_work = None
+    test_each_entry_does_what_it_says = None

@@ -77,12 +77,16 @@ class WaylandSession(harness.EngineTestCase):
         self.assertTrue(10 < height - 780 < 60, height)
         time.sleep(1.0)  # the engine's page for the unreachable service, painted
         self.display.screenshot(None, "wayland-window.png")
-        # The compositor keeps the content's minimum size.
+        # The compositor keeps the content's minimum size. Its tree shows the size it asked for
+        # (100 x 100 less its decorations) until the window answers with the size it takes.
         self.display.swaymsg(f"[con_id={window}]", "resize", "set", "100", "100")
-        harness.wait_for(lambda: self.display.client_geometry(window)[:2] != (width, height), 10,
-                         what="the window to shrink")
-        smallest = self.display.client_geometry(window)[:2]
-        self.assertEqual(smallest, (360, 520 + height - 780))
+        smallest = (360, 520 + height - 780)
+        seen = []
+        try:
+            harness.wait_for(lambda: seen.append(self.display.client_geometry(window)[:2])
+                             or seen[-1] == smallest, 10, what="the window to shrink")
+        except AssertionError:
+            self.fail(f"the shrunk window is {seen[-1]}, expected {smallest}")
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
         self.assertEqual(self.display.windows_of(app.pid), [])

@@ -17,9 +17,9 @@ class ProductWindow(harness.EngineTestCase):
         time.sleep(1.0)  # let the first layout settle before measuring
         windows = self.display.windows_of(app.pid)
         self.assertEqual([title for _, title in windows], ["Kelto"])
-        # Shown focused, and classed under the application's identifier.
-        active = int(self.display.run(["xdotool", "getactivewindow"]).strip())
-        self.assertEqual(active, int(window, 16))
+        # Shown focused (by the window manager, which may take a moment on a busy machine), and
+        # classed under the application's identifier.
+        self.display.wait_for_focus(window)
         identifier = ".".join(reversed(harness.SERVICE_HOST.split("."))) + ".desktop"
         self.assertIn(f'"{identifier}"', self.display.run(["xprop", "-id", window, "WM_CLASS"]))
 
@@ -45,8 +45,10 @@ class ProductWindow(harness.EngineTestCase):
         shot = self.display.screenshot(window, "product-window.png")
         self.assertGreater(os.path.getsize(shot), 0)
 
+        opened = self.display.client_geometry(window)[:2]
         self.display.run(["xdotool", "windowsize", window, "100", "100"])
-        time.sleep(0.5)
+        harness.wait_for(lambda: self.display.client_geometry(window)[:2] != opened, 10,
+                         what="the window manager to shrink the window")
         width, height, _, _ = self.display.client_geometry(window)
         self.assertGreaterEqual(width, 360)
         self.assertGreaterEqual(height - bar, 520)

@@ -1,5 +1,9 @@
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -7,13 +11,43 @@
 
 #include "host/bridge/callback_script.hpp"
 #include "host/bridge/header_values.hpp"
+#include "host/bridge/json_scanner.hpp"
 #include "host/bridge/post_message_parser.hpp"
+#include "runtime/ascii.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 // Input: the frame's address, a line break, then the posted text. A message either becomes a
 // call, is refused with a text for the console, or is dropped for an unreadable frame address;
 // the answer script for its payload (as echo would give it back) always carries its text.
 namespace {
+
+// Whether the options' last "headers" object names a header twice.
+bool has_repeated_header(std::string_view options) {
+    using kelto::host::bridge::JsonObjectScanner;
+    std::optional<kelto::host::bridge::JsonMember> headers;
+    for (JsonObjectScanner scanner(options);;) {
+        auto member = scanner.next();
+        if (!member || !*member) {
+            break;
+        }
+        if ((*member)->name == "headers") {
+            headers = std::move(**member);
+        }
+    }
+    if (!headers || headers->kind != kelto::host::bridge::JsonKind::object) {
+        return false;
+    }
+    std::set<std::string> names;
+    for (JsonObjectScanner scanner(headers->text);;) {
+        auto member = scanner.next();
+        if (!member || !*member) {
+            return false;
+        }
+        if (!names.insert((*member)->name).second) {
+            return true;
+        }
+    }
+}
 
 // Undoes the JSON.parse('...') wrapping.
 std::string unwrap(std::string_view expression) {
@@ -56,6 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (!other) {
                 KELTO_FUZZ_CHECK(other.error().console_text == parsed.error().console_text);
             }
+        }
+        // Read for one header only, the options get the same verdict and the kept header its
+        // value, unless a header is written twice (each writing is then checked).
+        constexpr std::array<std::string_view, 1> kept{"Shell-Channel-Id"};
+        const auto some = kelto::host::bridge::read_post_message_rest(*head, JsonBodyForm::value,
+                                                                      std::span(kept));
+        if (some.has_value() != parsed.has_value() ||
+            (!some && some.error().console_text != parsed.error().console_text)) {
+            KELTO_FUZZ_CHECK(has_repeated_header(head->options));
+        } else if (some) {
+            kelto::runtime::HttpHeaders expected;
+            for (const auto& header : parsed->headers) {
+                if (kelto::runtime::to_lower_ascii(header.first) == "shell-channel-id") {
+                    expected.push_back(header);
+                }
+            }
+            KELTO_FUZZ_CHECK(some->headers == expected);
         }
     }
     if (!parsed) {

@@ -80,7 +80,8 @@ void check_body_forms(std::string_view body) {
         same(other ? std::expected<void, std::string>() : std::unexpected(other.error()));
     }
     // Pieces of a length the body itself chooses, as an engine's reads might cut it.
-    const std::size_t piece = body.empty() ? 1 : 1 + static_cast<unsigned char>(body[0]) % 16;
+    const std::size_t piece =
+        body.empty() ? 1 : std::size_t{1} + static_cast<unsigned char>(body[0]) % 16u;
     kelto::host::bridge::JsonTextCheck check;
     check.write(body.empty() ? std::string_view("{}") : std::string_view());
     for (std::size_t at = 0; at < body.size(); at += piece) {

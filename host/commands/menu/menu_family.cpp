@@ -10,7 +10,7 @@
 #include "host/channels/channel_argument.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "host/commands/menu/menu_click_channels.hpp"
 #include "host/commands/menu/menu_command_names.hpp"
 #include "host/commands/menu/menu_item_maker.hpp"
@@ -19,6 +19,7 @@
 #include "host/commands/window_target.hpp"
 #include "host/menu/application_menu.hpp"
 #include "host/menu/default_menu.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {
@@ -31,10 +32,14 @@ enum class Placement { end, start, at_position };
 
 class MenuFamily final : public CommandTableFamily {
   public:
-    explicit MenuFamily(FamilyHost& host)
-        : CommandTableFamily(kMenuCommands, RunOn::main_thread, host.poster()),
-          host_(host),
-          app_name_(host.default_menu_facts().app_name) {
+    MenuFamily(TaskPoster poster, WindowDirectory& windows, ResourceTables& tables,
+               MenuAccess& menu, ChannelOpener& channels)
+        : CommandTableFamily(kMenuCommands, RunOn::main_thread, std::move(poster)),
+          windows_(windows),
+          tables_(tables),
+          menu_(menu),
+          channels_(channels),
+          app_name_(menu.default_menu_facts().app_name) {
         add_commands();
     }
 
@@ -75,7 +80,10 @@ class MenuFamily final : public CommandTableFamily {
     CommandAnswer set_as_windows_menu(const CommandArguments&, const Invocation&, ResourceTable&);
     CommandAnswer set_as_help_menu(const CommandArguments&, const Invocation&, ResourceTable&);
 
-    FamilyHost& host_;
+    WindowDirectory& windows_;
+    ResourceTables& tables_;
+    MenuAccess& menu_;
+    ChannelOpener& channels_;
     std::string app_name_;
     MenuClickChannels clicks_;
 };
@@ -100,7 +108,7 @@ void MenuFamily::add_commands() {
         add_command(std::string(name), handler);
     }
     add_without_payload("create_default", [this](const Invocation& call) {
-        auto table = host_.webview_resources(call.webview_label);
+        auto table = tables_.webview_resources(call.webview_label);
         if (!table) {
             return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
         }
@@ -109,7 +117,7 @@ void MenuFamily::add_commands() {
     for (auto& [name, handler] : item_state_commands()) {
         add(std::move(name), [this, handler = std::move(handler)](const CommandArguments& args,
                                                                   const Invocation& call) {
-            auto table = host_.webview_resources(call.webview_label);
+            auto table = tables_.webview_resources(call.webview_label);
             if (!table) {
                 return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
             }
@@ -120,7 +128,7 @@ void MenuFamily::add_commands() {
 
 void MenuFamily::add_command(std::string name, Handler handler) {
     add(std::move(name), [this, handler](const CommandArguments& args, const Invocation& call) {
-        auto table = host_.webview_resources(call.webview_label);
+        auto table = tables_.webview_resources(call.webview_label);
         if (!table) {
             return CommandAnswer(std::unexpected(std::string(kWebviewNotFoundMessage)));
         }
@@ -133,7 +141,7 @@ MenuItemMaker MenuFamily::maker(const ResourceTable& table, const Invocation& ca
                          .app_name = app_name_,
                          .on_handler = [this, label = call.webview_label](
                                            const MenuItem::Ptr& item, std::uint32_t callback_id) {
-                             clicks_.add(item, host_.open_channel(label, callback_id));
+                             clicks_.add(item, channels_.open_channel(label, callback_id));
                          }};
 }
 
@@ -143,7 +151,7 @@ Read<std::string> MenuFamily::window_label(const CommandArguments& args, const I
     if (chosen.empty()) {
         chosen = call.window_label;
     }
-    WindowRecord* record = host_.find_window(chosen);
+    WindowRecord* record = windows_.find_window(chosen);
     if (record == nullptr || record->native() == nullptr) {
         return std::unexpected(std::string(kWindowNotFoundMessage));
     }
@@ -164,7 +172,7 @@ CommandAnswer MenuFamily::make_item(const CommandArguments& args, const Invocati
 }
 
 CommandAnswer MenuFamily::make_default_menu(const Invocation& call, ResourceTable& table) {
-    auto made = menu::build_default_menu(host_.default_menu_facts());
+    auto made = menu::build_default_menu(menu_.default_menu_facts());
     made->set_maker(call.webview_label);
     return added(table, made);
 }
@@ -246,9 +254,9 @@ CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& 
     KELTO_TRY(const auto position, args.optional_as("at", read_position));
     std::optional<platform::LogicalPosition> at;
     if (position) {
-        at = to_logical(*position, host_.find_window(label)->native()->scale_factor());
+        at = to_logical(*position, windows_.find_window(label)->native()->scale_factor());
     }
-    if (auto shown = host_.menu().popup(label, *menu, at); !shown) {
+    if (auto shown = menu_.menu().popup(label, *menu, at); !shown) {
         return std::unexpected(menu_error(shown.error()));
     }
     return json_answer(nullptr);
@@ -257,35 +265,37 @@ CommandAnswer MenuFamily::popup(const CommandArguments& args, const Invocation& 
 CommandAnswer MenuFamily::set_as_app_menu(const CommandArguments& args, const Invocation& call,
                                           ResourceTable& table) {
     KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
-    return previous_menu(table, host_.menu().set_menu(menu), call.webview_label);
+    return previous_menu(table, menu_.menu().set_menu(menu), call.webview_label);
 }
 
 CommandAnswer MenuFamily::set_as_window_menu(const CommandArguments& args, const Invocation& call,
                                              ResourceTable& table) {
     KELTO_TRY(const auto menu, item_by_rid(args, table, {ItemKind::menu}));
     KELTO_TRY(const auto label, window_label(args, call));
-    KELTO_TRY(const auto previous, host_.menu().set_window_menu(label, menu));
+    KELTO_TRY(const auto previous, menu_.menu().set_window_menu(label, menu));
     return previous_menu(table, previous, call.webview_label);
 }
 
 CommandAnswer MenuFamily::set_as_windows_menu(const CommandArguments& args, const Invocation&,
                                               ResourceTable& table) {
     KELTO_TRY(const auto submenu, item_by_rid(args, table, {ItemKind::submenu}));
-    host_.menu().set_windows_menu(submenu);
+    menu_.menu().set_windows_menu(submenu);
     return json_answer(nullptr);
 }
 
 CommandAnswer MenuFamily::set_as_help_menu(const CommandArguments& args, const Invocation&,
                                            ResourceTable& table) {
     KELTO_TRY(const auto submenu, item_by_rid(args, table, {ItemKind::submenu}));
-    host_.menu().set_help_menu(submenu);
+    menu_.menu().set_help_menu(submenu);
     return json_answer(nullptr);
 }
 
 }  // namespace
 
-std::unique_ptr<CommandFamily> make_menu_family(FamilyHost& host) {
-    return std::make_unique<MenuFamily>(host);
+std::unique_ptr<CommandFamily> make_menu_family(TaskPoster poster, WindowDirectory& windows,
+                                                ResourceTables& tables, MenuAccess& menu,
+                                                ChannelOpener& channels) {
+    return std::make_unique<MenuFamily>(std::move(poster), windows, tables, menu, channels);
 }
 
 }  // namespace kelto::host::commands

@@ -2,6 +2,7 @@
 // mark and its icon.
 #include "host/commands/menu/menu_item_maker.hpp"
 #include "host/commands/menu/menu_targets.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {

@@ -3,6 +3,7 @@
 #include "host/channels/channel_argument.hpp"
 #include "host/commands/command_arguments.hpp"
 #include "host/menu/native_icon.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {

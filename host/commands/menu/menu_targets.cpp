@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/commands/menu/menu_item_maker.hpp"
+#include "runtime/try.hpp"
 
 namespace kelto::host::commands {
 namespace {

@@ -71,13 +71,14 @@ int main(int argc, char** argv) {
             // Six hex digits, RRGGBB.
             const unsigned long rgb = std::strtoul(value, nullptr, 16);
             overrides.window_background =
-                kelto::host::Color{.red = static_cast<std::uint8_t>(rgb >> 16),
-                                   .green = static_cast<std::uint8_t>(rgb >> 8),
-                                   .blue = static_cast<std::uint8_t>(rgb),
-                                   .alpha = 255};
+                kelto::platform::Rgba{.red = static_cast<std::uint8_t>(rgb >> 16),
+                                      .green = static_cast<std::uint8_t>(rgb >> 8),
+                                      .blue = static_cast<std::uint8_t>(rgb),
+                                      .alpha = 255};
         } else if (option == "--theme") {
-            overrides.window_theme = std::string_view(value) == "dark" ? kelto::host::Theme::dark
-                                                                       : kelto::host::Theme::light;
+            overrides.window_theme = std::string_view(value) == "dark"
+                                         ? kelto::platform::Theme::dark
+                                         : kelto::platform::Theme::light;
         } else if (option == "--print-invoke-key") {
             print_invoke_key = std::string_view(value) == "yes";
         } else if (option == "--console-messages") {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "src/app_constants.hpp"
@@ -268,6 +272,37 @@ TEST(ApplicationDeathTest, AWindowThatCannotBeCreatedEndsTheProcess) {
             app.run(nullptr);
         },
         testing::ExitedWithCode(101), "^Failed to setup app: failed to create window\n$");
+}
+
+// The records belong to the main thread, which frees them: a lookup from another thread ends the
+// process rather than hand out a pointer that may dangle. The resource tables are shared, so any
+// thread may take them.
+TEST(ApplicationDeathTest, WindowsAreLookedUpOnTheMainThreadOnlyAndTheirTablesFromAnyThread) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), "k");
+    const std::pair<const char*, std::function<void()>> lookups[] = {
+        {"find_window", [&] { (void)app.find_window("main"); }},
+        {"find_webview", [&] { (void)app.find_webview("main"); }},
+        {"window_labels", [&] { (void)app.window_labels(); }},
+        {"webview_labels", [&] { (void)app.webview_labels(); }},
+    };
+    platform.after_start([&] {
+        for (const auto& [name, lookup] : lookups) {
+            EXPECT_EXIT(std::thread(lookup).join(), testing::ExitedWithCode(101),
+                        std::string("main thread only, not from .*") + name);
+        }
+        std::shared_ptr<ResourceTable> window_table;
+        std::shared_ptr<ResourceTable> webview_table;
+        std::thread([&] {
+            window_table = app.window_resources("main");
+            webview_table = app.webview_resources("main");
+        }).join();
+        EXPECT_EQ(window_table, app.find_window("main")->shared_resources());
+        EXPECT_EQ(webview_table, app.find_window("main")->shared_webview_resources());
+        EXPECT_TRUE(window_table && webview_table);
+        app.post_terminate();
+    });
+    EXPECT_EQ(app.run(nullptr), 0);
 }
 
 }  // namespace

@@ -31,14 +31,15 @@ TEST(Configuration, IdentityAndTheOneWindowEntry) {
     EXPECT_EQ(window, expected);
     EXPECT_EQ(window.user_agent->size(), 101u);
 
-    EXPECT_FALSE(config.security.csp);
+    EXPECT_FALSE(config.security.recorded.csp);
     EXPECT_FALSE(config.security.freeze_prototype);
-    EXPECT_TRUE(std::holds_alternative<host::BrownfieldPattern>(config.security.pattern));
-    EXPECT_FALSE(config.security.file_protocol.enabled);
+    EXPECT_TRUE(std::holds_alternative<host::BrownfieldPattern>(config.security.recorded.pattern));
+    EXPECT_FALSE(config.security.recorded.file_protocol.enabled);
     EXPECT_FALSE(config.app.with_global_page_api);
-    EXPECT_EQ(config.bundle.icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
-                                                             "icons/128x128@2x.png",
-                                                             "icons/icon.icns", "icons/icon.ico"}));
+    EXPECT_EQ(
+        config.bundle.recorded.icons,
+        (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
+                                  "icons/icon.icns", "icons/icon.ico"}));
     EXPECT_EQ(config.build.front_end_directory, "../ui");
     EXPECT_TRUE(config.plugins.empty());
 }

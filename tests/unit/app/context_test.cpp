@@ -20,10 +20,9 @@ TEST(Context, ProductContextHoldsEveryPart) {
     ASSERT_TRUE(context) << context.error();
     EXPECT_EQ(context->package_info.name, "Kelto");
     EXPECT_EQ(context->default_window_icon.rgba().size(), 4096u);
-    EXPECT_FALSE(context->app_icon);
-    EXPECT_TRUE(std::holds_alternative<host::BrownfieldPattern>(context->pattern));
+    EXPECT_TRUE(
+        std::holds_alternative<host::BrownfieldPattern>(context->config.security.recorded.pattern));
     EXPECT_EQ(context->access_list.resolved.allowed, build_access_list()->resolved.allowed);
-    EXPECT_TRUE(context->plugin_scripts.empty());
     ASSERT_NE(context->assets, nullptr);
     EXPECT_TRUE(context->assets->get("/index.html"));
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "host/commands/builtin_families.hpp"
+#include "host/commands/command_list_family.hpp"
 #include "src/access_list.hpp"
 
 namespace kelto::host::bridge {
@@ -15,9 +16,9 @@ constexpr std::string_view kKey = "0123456789abcdefghij";
 
 // The window family as a page meets it: knows "title" and answers it from another thread, as a
 // family that starts its work as a task does.
-class ThreadedWindowFamily final : public BuiltinFamily {
+class ThreadedWindowFamily final : public CommandListFamily {
   public:
-    ThreadedWindowFamily() : BuiltinFamily("window", {"title", "internal_toggle_maximize"}) {}
+    ThreadedWindowFamily() : CommandListFamily("window", {"title", "internal_toggle_maximize"}) {}
     void invoke(Invocation call) override {
         last_origin_remote = std::holds_alternative<acl::RemoteOrigin>(call.origin);
         std::thread([call = std::move(call)] {
@@ -57,7 +58,7 @@ class BridgeDispatchTest : public ::testing::Test {
             ASSERT_TRUE(
                 families_
                     .register_family(
-                        std::make_unique<BuiltinFamily>(name, std::vector<std::string>{}), {})
+                        std::make_unique<CommandListFamily>(name, std::vector<std::string>{}), {})
                     .has_value());
         }
         dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),

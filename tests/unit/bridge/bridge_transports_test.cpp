@@ -227,6 +227,29 @@ TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace
     EXPECT_TRUE(queue_->take().empty());
 }
 
+// The fetch keeps of a posted call's headers only the one it reads, in any case; the others are
+// still checked.
+TEST_F(BridgeTransportsTest, APostedFetchKeepsOnlyTheHeaderItReads) {
+    for (const auto& [headers, script] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"X-A":"1","shell-channel-id":"77"})",
+              R"(window.__SHELL_INTERNALS__.runCallback(8, "data not found"))"},
+             {R"({"X-A":"1"})",
+              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+             {R"({"shell-channel-id":"77","bad name":"v"})",
+              R"(console.error("invalid header `bad name` `v`"))"}}) {
+        std::vector<std::string> scripts;
+        handle_posted_message(
+            R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":null,)"
+            R"("options":{"headers":)" +
+                headers + R"(},"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
+            "https://apps.kelto.example/app",
+            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
+            [&](const std::string&, std::string text) { scripts.push_back(std::move(text)); },
+            TaskPoster(queue_));
+        EXPECT_EQ(scripts, std::vector<std::string>{script});
+    }
+}
+
 TEST_F(BridgeTransportsTest, ACallItsCommandDropsLetsGoOfTheRequest) {
     auto call = request("ignore", headers(), "{}");
     std::weak_ptr<test::FakeSchemeRequest> held = call;

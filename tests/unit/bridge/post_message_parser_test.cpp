@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <boost/json/parse.hpp>
+
+#include "runtime/ascii.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -78,6 +82,64 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{R"({"cmd":"c","callback":1,"error":2,"payload":0,"__SHELL_INVOKE_KEY__":"k",)"
                   R"("options":{"headers":{"X-Name":1}}})",
                   "invalid type for field `headers`: expected string values"}));
+
+std::string message_with_options(std::string_view options) {
+    return R"({"cmd":"c","callback":1,"error":2,"payload":0,"__SHELL_INVOKE_KEY__":"k","options":)" +
+           std::string(options) + "}";
+}
+
+// A command that reads only some headers gets its options read member by member: the same faults
+// in the same order as when they are made into a value, and of the headers only those it reads.
+TEST(PostMessageParser, OptionsReadForSomeHeadersFaultAsAValueWouldAndKeepOnlyThose) {
+    constexpr std::array<std::string_view, 1> kept{"Shell-Channel-Id"};
+    for (const std::string options :
+         {R"({"headers":{"X-A":"1","shell-channel-ID":"5","Shell-Channel-Id":"6"}})",
+          R"({"headers":{"Shell-Channel-Id":"5","Shell-Channel-Id":"6"}})",
+          R"({"headers":{"X-A":"1"},"customProtocolIpcBlocked":true})", R"({"headers":null})",
+          "null", "{}", R"({"headers":{"bad name":"v","Shell-Channel-Id":"5"}})",
+          R"({"headers":{"X":"line
+break"}})",
+          R"({"headers":{"X":1}})", R"({"headers":[1]})", "7", "[1]",
+          R"({"headers":{"bad name":"v"},)"
+          R"("customProtocolIpcBlocked":1})",
+          R"({"customProtocolIpcBlocked":1,"customProtocolIpcBlocked":false})",
+          R"({"headers":{"X":"1"},"headers":{"bad name":"v"}})", R"({"x":[01]})",
+          R"({"headers":{"X":"\ud800"}})"}) {
+        SCOPED_TRACE(options);
+        // The head reads into the message, which must outlive it.
+        const std::string message = message_with_options(options);
+        auto head = read_post_message_head(message, kFrame);
+        ASSERT_TRUE(head.has_value());
+        const auto whole = read_post_message_rest(*head, JsonBodyForm::value);
+        const auto some = read_post_message_rest(*head, JsonBodyForm::value, kept);
+        ASSERT_EQ(some.has_value(), whole.has_value());
+        if (!whole) {
+            EXPECT_EQ(some.error().console_text, whole.error().console_text);
+            continue;
+        }
+        runtime::HttpHeaders expected;
+        for (const auto& header : whole->headers) {
+            if (runtime::to_lower_ascii(header.first) == "shell-channel-id") {
+                expected.push_back(header);
+            }
+        }
+        EXPECT_EQ(some->headers, expected);
+    }
+}
+
+// Read member by member, a header written twice is checked each time: a page's own options,
+// made by JSON.stringify, never hold one twice.
+TEST(PostMessageParser, AHeaderWrittenTwiceIsCheckedEachTimeWhenOnlySomeAreKept) {
+    const std::string message = message_with_options(R"({"headers":{"X":1,"X":"v"}})");
+    auto head = read_post_message_head(message, kFrame);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_TRUE(read_post_message_rest(*head, JsonBodyForm::value).has_value());
+    const auto some =
+        read_post_message_rest(*head, JsonBodyForm::value, std::span<const std::string_view>{});
+    ASSERT_FALSE(some.has_value());
+    EXPECT_EQ(some.error().console_text,
+              "invalid type for field `headers`: expected string values");
+}
 
 TEST(PostMessageParser, DropsAMessageFromAnUnreadableFrame) {
     auto parsed = parse_post_message(

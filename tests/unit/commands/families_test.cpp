@@ -248,7 +248,9 @@ TEST(PathFamily, AnswersFromTheStandardFoldersAndTheCurrentDirectory) {
     harness.platform.folders.resources = "/opt/app";
     // The family looks the folders up when it is made.
     ASSERT_TRUE(harness.app().families().register_family(
-        host::commands::make_path_family(harness.app()), nullptr));
+        host::commands::make_path_family(harness.app().poster(), harness.app().context(),
+                                         harness.app()),
+        nullptr));
     const auto cwd = std::filesystem::current_path().string();
     expect_rows(
         harness,

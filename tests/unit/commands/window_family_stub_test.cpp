@@ -1,16 +1,15 @@
-// The window family run against a stub of FamilyHost instead of the application: one window,
-// a main loop the test drains, and a pointer query that fails.
+// The window family run against stubs of the two roles it takes instead of the application: one
+// window, a main loop the test drains, and a pointer query that fails.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <boost/json/parse.hpp>
 
 #include "host/commands/families.hpp"
-#include "host/commands/family_host.hpp"
+#include "host/commands/family_roles.hpp"
 #include "tests/support/captured_responder.hpp"
 #include "tests/support/fake_platform.hpp"
 
@@ -29,9 +28,8 @@ class NoPage final : public platform::WebViewObserver {
     void on_script_message(std::string_view, std::string) override {}
 };
 
-// Knows the window "main" only. What the window family has no need of throws, so a call to it
-// fails the test.
-class StubHost final : public host::FamilyHost {
+// Knows the window "main" only; the screen has no monitors and no pointer.
+class StubHost final : public host::WindowDirectory, public host::ScreenQueries {
   public:
     StubHost() {
         queue_->set_wake_source(std::make_unique<NoWake>());
@@ -47,7 +45,7 @@ class StubHost final : public host::FamilyHost {
         }
     }
 
-    host::TaskPoster poster() const override { return host::TaskPoster(queue_); }
+    host::TaskPoster poster() const { return host::TaskPoster(queue_); }
     host::WindowRecord* find_window(std::string_view label) override {
         return label == main_.label() ? &main_ : nullptr;
     }
@@ -58,26 +56,7 @@ class StubHost final : public host::FamilyHost {
         return std::unexpected("no pointer on this seat");
     }
 
-    const host::AppContext& context() const override { throw unused(); }
-    bool run_on_main_thread(host::Task) override { throw unused(); }
-    std::shared_ptr<host::ResourceTable> window_resources(std::string_view) const override {
-        throw unused();
-    }
-    std::shared_ptr<host::ResourceTable> webview_resources(std::string_view) const override {
-        throw unused();
-    }
-    host::ResourceTable& resources() override { throw unused(); }
-    host::menu::ApplicationMenu& menu() override { throw unused(); }
-    host::menu::DefaultMenuFacts default_menu_facts() const override { throw unused(); }
-    host::events::EventHub& events() override { throw unused(); }
-    std::shared_ptr<host::channels::Channel> open_channel(std::string, std::uint32_t) override {
-        throw unused();
-    }
-    platform::StandardFolders standard_folders(std::string_view) const override { throw unused(); }
-
   private:
-    static std::logic_error unused() { return std::logic_error("not for the window family"); }
-
     std::shared_ptr<host::TaskQueue> queue_ = std::make_shared<host::TaskQueue>();
     NoPage page_;
     host::WindowRecord main_{"main", "kelto://localhost",
@@ -86,7 +65,7 @@ class StubHost final : public host::FamilyHost {
 
 TEST(WindowFamily, RunsOnTheHostsMainLoopAndFindsWindowsOnlyThroughIt) {
     StubHost host;
-    const auto family = host::commands::make_window_family(host);
+    const auto family = host::commands::make_window_family(host.poster(), host, host);
     const struct {
         const char* command;
         const char* payload;

@@ -34,8 +34,8 @@ TEST(WindowSpec, CarriesTheEntrysWindowKeysAndTheDefaultIcon) {
     config.closable = false;
     config.always_on_top = true;
     config.visible = false;
-    config.theme = Theme::dark;
-    config.background_color = Color{1, 2, 3, 4};
+    config.theme = platform::Theme::dark;
+    config.background_color = platform::Rgba{1, 2, 3, 4};
     const auto icon = runtime::RgbaImage::make(1, 1, {9, 9, 9, 9}).value();
     const auto larger = std::make_shared<const runtime::RgbaImage>(
         runtime::RgbaImage::make(2, 2, std::vector<std::uint8_t>(16, 9)).value());
