@@ -6,10 +6,13 @@ of mixed sizes (JSON of 16 B to 1 MiB, bytes of 1 KiB to 1 MiB both ways, throug
 test host's "stream", small inline messages and 1 MiB queued ones), page-made menus installed as
 the window's or the application's menu and closed, and DOM churn; every 3 to 5 seconds it reloads
 or navigates to a new document of itself, half of the time in the middle of its work (calls and
-streams in flight). Every 10 seconds the driver samples the resident size (VmRSS) and the
-proportional size (Pss, /proc/PID/smaps_rollup) of the host, of the engine's web processes and of
-its network process, their open file descriptors and their threads, and at the end prints the
-least-squares slope of each after the warm-up (MiB or count per hour), with the page's activity.
+streams in flight). Every 10 seconds the driver samples the resident size (VmRSS), its anonymous
+part (RssAnon: heaps and the like, what a leak grows) and the proportional size (Pss,
+/proc/PID/smaps_rollup) of the host, of the engine's web processes and of its network process,
+their open file descriptors and their threads, and at the end prints the least-squares slope of
+each after the warm-up (MiB or count per hour), with the page's activity. On a shared machine the
+mapped files' pages in RSS come and go with the others' work, and PSS moves as other processes map
+the same libraries; the anonymous part is the steadiest.
 
     python3 bench/e2e/run_soak_bench.py [--build build-bench] [--minutes 15] [--warmup 3]
         [--skip stream] ...
@@ -33,7 +36,9 @@ from bench_common import (ROOT, descendants, harness, read_pss, read_status,  # 
 # Command names as the kernel keeps them (15 characters).
 PROCESS_KINDS = {"WebKitWebProces": "web", "WebKitNetworkPr": "network"}
 KINDS = ("host", "web", "network")
-FIGURES = ("rss_mib", "pss_mib", "fds", "threads")
+FIGURES = ("rss_mib", "anon_mib", "pss_mib", "fds", "threads")
+LABELS = {"rss_mib": "RSS", "anon_mib": "RSS anon", "pss_mib": "PSS", "fds": "fds",
+          "threads": "threads"}
 ACTIVITIES = ("jsonCall", "bytesCall", "burst", "events", "stream", "menus", "dom")
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>soak</title><script>
@@ -239,16 +244,18 @@ def sample(host_pid, started):
         if kind is None:
             continue
         rss = read_status(pid, "VmRSS")
+        anon = read_status(pid, "RssAnon")
         pss = read_pss(pid)
         threads = read_status(pid, "Threads")
         try:
             fds = len(os.listdir(f"/proc/{pid}/fd"))
         except OSError:
             continue
-        if rss is None or pss is None or threads is None:
+        if rss is None or anon is None or pss is None or threads is None:
             continue
         entry = figures[kind]
         entry["rss_mib"] += rss / 1024
+        entry["anon_mib"] += anon / 1024
         entry["pss_mib"] += pss / 1024
         entry["fds"] += fds
         entry["threads"] += threads
@@ -292,7 +299,7 @@ def print_table(summary, warmup_minutes):
     for key, entry in summary.items():
         kind, name = key.split(".")
         unit = "MiB" if name.endswith("mib") else ""
-        label = f"{kind} {name.replace('_mib', '').upper() if unit else name}"
+        label = f"{kind} {LABELS[name]}"
         if entry["slope_per_hour"] is None:
             print(f"{label:18}{'-':>15}{'-':>10}{'-':>17}")
             continue
@@ -363,7 +370,8 @@ def main():
             samples.append(sample(app.pid, started))
             last = samples[-1]
             print(f"{last['t']:7.0f} s  host {last['host']['rss_mib']:6.1f} MiB RSS "
-                  f"{last['host']['pss_mib']:6.1f} PSS {last['host']['fds']:4.0f} fds "
+                  f"{last['host']['anon_mib']:6.1f} anon {last['host']['pss_mib']:6.1f} PSS "
+                  f"{last['host']['fds']:4.0f} fds "
                   f"{last['host']['threads']:3.0f} threads | web {last['web']['rss_mib']:6.1f} "
                   f"| network {last['network']['rss_mib']:6.1f} | calls {totals.get('calls', 0)}",
                   flush=True)

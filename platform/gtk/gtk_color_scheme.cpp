@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <utility>
 
+#include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_session_bus.hpp"
 
 namespace kelto::platform::gtk {
@@ -18,13 +20,12 @@ constexpr const char* kKey = "color-scheme";
 // Read answers with the value wrapped in one variant more than ReadOne does; either way the
 // value sits inside variants.
 GVariant* unwrap(GVariant* value) {
-    GVariant* current = g_variant_ref(value);
+    g_autoptr(GVariant) current = g_variant_ref(value);
     while (g_variant_is_of_type(current, G_VARIANT_TYPE_VARIANT)) {
         GVariant* inner = g_variant_get_variant(current);
-        g_variant_unref(current);
-        current = inner;
+        g_autoptr(GVariant) outer = std::exchange(current, inner);
     }
-    return current;
+    return static_cast<GVariant*>(g_steal_pointer(&current));
 }
 
 // The portal's value as a dark preference: 1 prefers dark, 2 prefers light; 0 (no preference)
@@ -58,24 +59,25 @@ DesktopColorScheme::DesktopColorScheme()
     }
     bus_ = MainThreadRef<GDBusConnection>::adopt(bus);
     // Subscribed before the first read, so that no switch falls between the two.
-    link_ = new Link{this};
-    subscription_ = g_dbus_connection_signal_subscribe(
-        bus, kPortal, kSettings, "SettingChanged", kPortalPath, kNamespace,
-        G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed, link_,
-        [](gpointer link) { delete static_cast<Link*>(link); });
-    first_read_context_ = g_main_context_new();
-    g_main_context_push_thread_default(first_read_context_);
+    auto link = std::make_unique<Link>(Link{this});
+    link_ = link.get();
+    subscription_ =
+        g_dbus_connection_signal_subscribe(bus, kPortal, kSettings, "SettingChanged", kPortalPath,
+                                           kNamespace, G_DBUS_SIGNAL_FLAGS_NONE, on_setting_changed,
+                                           hand_over(std::move(link)), destroy_data<Link>);
+    first_read_context_ = GlibPtr<GMainContext>(g_main_context_new());
+    g_main_context_push_thread_default(first_read_context_.get());
     read("ReadOne");
-    g_main_context_pop_thread_default(first_read_context_);
+    g_main_context_pop_thread_default(first_read_context_.get());
 }
 
 DesktopColorScheme::~DesktopColorScheme() {
     // Answers still to come find the cancellation, and signals still queued find no object.
     g_cancellable_cancel(cancellable_.get());
     if (first_read_context_ != nullptr) {
-        while (g_main_context_iteration(first_read_context_, FALSE)) {
+        while (g_main_context_iteration(first_read_context_.get(), FALSE)) {
         }
-        g_main_context_unref(first_read_context_);
+        first_read_context_.reset();
     }
     if (subscription_ != 0) {
         link_->scheme = nullptr;
@@ -87,11 +89,11 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
     if (first_read_context_ == nullptr) {
         return;
     }
-    GMainContext* context = first_read_context_;
+    GMainContext* context = first_read_context_.get();
     g_main_context_push_thread_default(context);
     if (answer_pending_ && !forced_) {
         bool waited = false;
-        GSource* timeout = g_timeout_source_new(static_cast<guint>(bound.count()));
+        g_autoptr(GSource) timeout = g_timeout_source_new(static_cast<guint>(bound.count()));
         g_source_set_callback(
             timeout,
             [](gpointer flag) {
@@ -104,7 +106,6 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
             g_main_context_iteration(context, TRUE);
         }
         g_source_destroy(timeout);
-        g_source_unref(timeout);
     }
     const bool unanswered = answer_pending_;
     if (unanswered) {
@@ -113,7 +114,7 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
     while (g_main_context_iteration(context, FALSE)) {
     }
     g_main_context_pop_thread_default(context);
-    g_main_context_unref(std::exchange(first_read_context_, nullptr));
+    first_read_context_.reset();
     if (unanswered && !forced_) {
         // The late answer is asked for again on the program's own loop, to be followed there.
         cancellable_ = MainThreadRef<GCancellable>::adopt(g_cancellable_new());

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/gtk/glib_ptr.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
 
@@ -41,14 +42,14 @@ class DesktopColorScheme {
 
     MainThreadRef<GDBusConnection> bus_;
     guint subscription_ = 0;
-    // The signal's way to this object, cut when it goes; freed by the subscription.
+    // The signal's way to this object, cut when it goes; owned and freed by the subscription.
     struct Link {
         DesktopColorScheme* scheme;
     };
     Link* link_ = nullptr;
     // The first read is answered on a context of its own, which settle() alone runs, so that
     // waiting for it runs nothing else of the program's.
-    GMainContext* first_read_context_ = nullptr;
+    GlibPtr<GMainContext> first_read_context_;
     MainThreadRef<GCancellable> cancellable_;
     bool answer_pending_ = false;
     // The toolkit's own preference, before the desktop's was applied: what "no preference" means.

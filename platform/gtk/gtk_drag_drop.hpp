@@ -41,6 +41,7 @@ class DragDropInterceptor {
     void reset();
     void emit(DragDropEvent stage) { sink_(window_event::DragDrop{std::move(stage)}); }
 
+    // Borrowed: the web view, which outlives this interceptor.
     GtkWidget* widget_;
     Sink sink_;
     // The drag in progress; compared, never dereferenced.

@@ -2,12 +2,25 @@
 
 #include <gdk/gdkx.h>
 
+#include <memory>
+
+#include "platform/gtk/callback_data.hpp"
+
 namespace kelto::platform::gtk {
 namespace {
 
 constexpr const char* kStateKey = "kelto-first-click";
 
 struct FirstClickState {
+    FirstClickState() = default;
+    ~FirstClickState() {
+        if (settle_source != 0) {
+            g_source_remove(settle_source);
+        }
+    }
+    FirstClickState(const FirstClickState&) = delete;
+    FirstClickState& operator=(const FirstClickState&) = delete;
+
     // Set when the window has become active and no press has come since.
     bool just_activated = false;
     // The window system's clock when the activation was seen: a press stamped no later than
@@ -72,18 +85,12 @@ gboolean on_release(GtkWidget* webview, GdkEventButton* event, gpointer) {
     return TRUE;
 }
 
-void free_state(gpointer data) {
-    auto* state = static_cast<FirstClickState*>(data);
-    if (state->settle_source != 0) {
-        g_source_remove(state->settle_source);
-    }
-    delete state;
-}
-
 }  // namespace
 
 void swallow_activating_clicks(GtkWindow* window, GtkWidget* webview) {
-    g_object_set_data_full(G_OBJECT(webview), kStateKey, new FirstClickState, free_state);
+    g_object_set_data_full(G_OBJECT(webview), kStateKey,
+                           hand_over(std::make_unique<FirstClickState>()),
+                           destroy_data<FirstClickState>);
     g_signal_connect_object(window, "notify::is-active", G_CALLBACK(on_active_changed), webview,
                             GConnectFlags{});
     g_signal_connect(webview, "button-press-event", G_CALLBACK(on_press), nullptr);

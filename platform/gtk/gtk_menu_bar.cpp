@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_menu_actions.hpp"
 #include "platform/gtk/gtk_menu_icons.hpp"
 #include "platform/gtk/gtk_menu_roles.hpp"
@@ -18,6 +19,7 @@ namespace {
 struct EntryAction {
     MenuAction action;
     std::uint64_t handle;
+    // Borrowed: the window's menus go before the window does.
     GtkWindow* window;
     MenuObserver* observer;
     std::optional<AboutInfo> about;
@@ -174,15 +176,15 @@ class Builder {
         if (entry.accelerator) {
             add_accelerator(item, *entry.accelerator, accelerators_);
         }
-        auto* action =
-            new EntryAction{entry.action, entry.handle, window_, &observer_, entry.about};
-        g_signal_connect_data(
-            item, "activate", G_CALLBACK(on_activate), action,
-            [](gpointer data, GClosure*) { delete static_cast<EntryAction*>(data); },
-            GConnectFlags{});
+        auto action = std::make_unique<EntryAction>(
+            EntryAction{entry.action, entry.handle, window_, &observer_, entry.about});
+        g_signal_connect_data(item, "activate", G_CALLBACK(on_activate),
+                              hand_over(std::move(action)), destroy_closure_data<EntryAction>,
+                              GConnectFlags{});
         return item;
     }
 
+    // Borrowed for the build.
     GtkWindow* window_;
     GtkAccelGroup* accelerators_;
     MenuObserver& observer_;

@@ -30,6 +30,7 @@ class MenuBarSlot {
   private:
     void remove();
 
+    // Borrowed from the window that holds this slot.
     GtkWindow* window_;
     GtkBox* content_;
     // Not owned: the box holds the bar, and the window's end may take it first (the pointer is

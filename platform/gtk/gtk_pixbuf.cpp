@@ -1,5 +1,9 @@
 #include "platform/gtk/gtk_pixbuf.hpp"
 
+#include <memory>
+
+#include "platform/gtk/callback_data.hpp"
+
 namespace kelto::platform::gtk {
 
 GdkPixbuf* make_pixbuf(const runtime::RgbaImage& image) {
@@ -17,10 +21,9 @@ GdkPixbuf* make_shared_pixbuf(const SharedPixels& pixels) {
         return nullptr;
     }
     const auto& rgba = pixels->rgba();
-    g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
-        rgba.data(), rgba.size(),
-        [](gpointer holder) { delete static_cast<SharedPixels*>(holder); },
-        new SharedPixels(pixels));
+    g_autoptr(GBytes) bytes =
+        g_bytes_new_with_free_func(rgba.data(), rgba.size(), destroy_data<SharedPixels>,
+                                   hand_over(std::make_unique<SharedPixels>(pixels)));
     return gdk_pixbuf_new_from_bytes(
         bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(pixels->width()),
         static_cast<int>(pixels->height()), static_cast<int>(pixels->width() * 4));

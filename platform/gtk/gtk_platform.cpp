@@ -6,6 +6,7 @@
 #include <future>
 #include <vector>
 
+#include "platform/gtk/glib_ptr.hpp"
 #include "platform/gtk/gtk_application_name.hpp"
 #include "platform/gtk/gtk_color_scheme.hpp"
 #include "platform/gtk/gtk_desktop_queries.hpp"
@@ -35,9 +36,8 @@ class GtkPlatform final : public Platform {
                 std::future<std::vector<std::string>> spelling_languages)
         : contexts_(std::move(application_id), std::move(spelling_languages)),
           loop_(g_main_loop_new(nullptr, FALSE)) {
-        quit_on_termination_signals(loop_);
+        quit_on_termination_signals(loop_.get());
     }
-    ~GtkPlatform() override { g_main_loop_unref(loop_); }
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 
@@ -53,7 +53,7 @@ class GtkPlatform final : public Platform {
                 return G_SOURCE_REMOVE;
             },
             this, nullptr);
-        g_main_loop_run(loop_);
+        g_main_loop_run(loop_.get());
     }
 
     void quit_loop() override {
@@ -65,7 +65,7 @@ class GtkPlatform final : public Platform {
                 window->end_web_process();
             }
         }
-        g_main_loop_quit(loop_);
+        g_main_loop_quit(loop_.get());
     }
 
     InstanceClaim claim_instance(const std::string& id, std::function<void()> on_reopen) override {
@@ -136,7 +136,7 @@ class GtkPlatform final : public Platform {
     WebContexts contexts_;
     DesktopColorScheme color_scheme_;
     SingleInstance instance_;
-    GMainLoop* loop_;
+    GlibPtr<GMainLoop> loop_;
     std::function<void()> started_;
 };
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
 #include "runtime/ascii.hpp"
 #include "runtime/main_thread.hpp"
@@ -38,10 +39,6 @@ std::optional<std::size_t> parse_length(const char* text) {
         return std::nullopt;
     }
     return value;
-}
-
-void free_body(gpointer body) {
-    delete static_cast<std::vector<std::uint8_t>*>(body);
 }
 
 SchemeRequest::BodyRead body_too_large(std::size_t limit) {
@@ -130,13 +127,14 @@ void read_next_piece(std::unique_ptr<BodyReader> reader) {
         return;
     }
     const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
-    BodyReader* pending = reader.release();
-    g_input_stream_read_async(pending->stream.get(), pending->body.data() + pending->filled, piece,
-                              G_PRIORITY_DEFAULT, nullptr, on_piece_read, pending);
+    BodyReader& pending = *reader;
+    g_input_stream_read_async(pending.stream.get(), pending.body.data() + pending.filled, piece,
+                              G_PRIORITY_DEFAULT, nullptr, on_piece_read,
+                              hand_over(std::move(reader)));
 }
 
 void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<BodyReader> reader(static_cast<BodyReader*>(data));
+    std::unique_ptr<BodyReader> reader = take_back<BodyReader>(data);
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
@@ -173,13 +171,14 @@ struct BodyScanner {
 void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data);
 
 void scan_next_piece(std::unique_ptr<BodyScanner> scanner) {
-    BodyScanner* pending = scanner.release();
-    g_input_stream_read_async(pending->stream.get(), pending->buffer.data(), pending->buffer.size(),
-                              G_PRIORITY_DEFAULT, nullptr, on_scanned_piece, pending);
+    BodyScanner& pending = *scanner;
+    g_input_stream_read_async(pending.stream.get(), pending.buffer.data(), pending.buffer.size(),
+                              G_PRIORITY_DEFAULT, nullptr, on_scanned_piece,
+                              hand_over(std::move(scanner)));
 }
 
 void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<BodyScanner> scanner(static_cast<BodyScanner*>(data));
+    std::unique_ptr<BodyScanner> scanner = take_back<BodyScanner>(data);
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
@@ -212,9 +211,10 @@ struct Unanswered {
         // Weak references may be read and set on any thread; the strong one taken here is
         // released on the main thread.
         g_weak_ref_init(&webview, nullptr);
-        if (auto* view = static_cast<GObject*>(g_weak_ref_get(&asker))) {
-            g_weak_ref_set(&webview, view);
-            unref_on_main_thread(view);
+        const auto view =
+            MainThreadRef<GObject>::adopt(static_cast<GObject*>(g_weak_ref_get(&asker)));
+        if (view) {
+            g_weak_ref_set(&webview, view.get());
         }
     }
     ~Unanswered() { g_weak_ref_clear(&webview); }
@@ -229,7 +229,7 @@ struct Unanswered {
 // callbacks, and the engine lets go of the request and its body now instead of at the next
 // navigation. A request whose web view is gone has been stopped by the engine already.
 gboolean finish_with_error(gpointer data) {
-    const std::unique_ptr<Unanswered> unanswered(static_cast<Unanswered*>(data));
+    const std::unique_ptr<Unanswered> unanswered = take_back<Unanswered>(data);
     g_autoptr(GObject) view = static_cast<GObject*>(g_weak_ref_get(&unanswered->webview));
     if (view != nullptr) {
         g_autoptr(GError) error =
@@ -241,12 +241,13 @@ gboolean finish_with_error(gpointer data) {
 
 void finish_unanswered(std::unique_ptr<Unanswered> unanswered) {
     if (runtime::is_process_main_thread()) {
-        finish_with_error(unanswered.release());
+        finish_with_error(hand_over(std::move(unanswered)));
         return;
     }
     // Once the main loop has ended the source never runs and the request is leaked on purpose,
     // as the process is ending.
-    g_idle_add_full(G_PRIORITY_DEFAULT, finish_with_error, unanswered.release(), nullptr);
+    g_idle_add_full(G_PRIORITY_DEFAULT, finish_with_error, hand_over(std::move(unanswered)),
+                    nullptr);
 }
 
 class GtkSchemeRequest final : public SchemeRequest {
@@ -356,9 +357,12 @@ class GtkSchemeRequest final : public SchemeRequest {
 
         const auto length = static_cast<gint64>(response.body.size());
         // The body is handed over, not copied: the engine frees it with the bytes.
-        auto* body = new std::vector<std::uint8_t>(std::move(response.body));
-        g_autoptr(GBytes) bytes =
-            g_bytes_new_with_free_func(body->data(), body->size(), free_body, body);
+        using Body = std::vector<std::uint8_t>;
+        auto body = std::make_unique<Body>(std::move(response.body));
+        const std::uint8_t* bytes_start = body->data();
+        const std::size_t bytes_size = body->size();
+        g_autoptr(GBytes) bytes = g_bytes_new_with_free_func(
+            bytes_start, bytes_size, destroy_data<Body>, hand_over(std::move(body)));
         g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
         g_autoptr(WebKitURISchemeResponse) answer = webkit_uri_scheme_response_new(stream, length);
         webkit_uri_scheme_response_set_status(answer, response.status, nullptr);

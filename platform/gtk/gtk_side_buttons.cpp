@@ -1,7 +1,10 @@
 #include "platform/gtk/gtk_side_buttons.hpp"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "platform/gtk/callback_data.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -148,8 +151,9 @@ gboolean on_button(GtkWidget* widget, GdkEventButton* event, gpointer) {
 }  // namespace
 
 void attach_side_buttons(WebKitWebView* view) {
-    g_object_set_data_full(G_OBJECT(view), kStateKey, new SideButtonState,
-                           [](gpointer data) { delete static_cast<SideButtonState*>(data); });
+    g_object_set_data_full(G_OBJECT(view), kStateKey,
+                           hand_over(std::make_unique<SideButtonState>()),
+                           destroy_data<SideButtonState>);
     g_signal_connect(view, "button-press-event", G_CALLBACK(on_button), nullptr);
     g_signal_connect(view, "button-release-event", G_CALLBACK(on_button), nullptr);
 }

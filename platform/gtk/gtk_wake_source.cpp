@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/gtk/glib_ptr.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
@@ -36,17 +37,14 @@ GSourceFuncs wake_funcs = {wake_prepare, wake_check, wake_dispatch, nullptr, nul
 class GtkWakeSource final : public WakeSource {
   public:
     explicit GtkWakeSource(std::function<void()> on_wake) : on_wake_(std::move(on_wake)) {
-        source_ = g_source_new(&wake_funcs, sizeof(WakeGSource));
-        auto* wake = reinterpret_cast<WakeGSource*>(source_);
+        source_ = GlibPtr<GSource>(g_source_new(&wake_funcs, sizeof(WakeGSource)));
+        auto* wake = reinterpret_cast<WakeGSource*>(source_.get());
         wake->pending = &pending_;
         wake->on_wake = &on_wake_;
-        g_source_set_name(source_, "kelto-posted-tasks");
-        g_source_attach(source_, nullptr);
+        g_source_set_name(source_.get(), "kelto-posted-tasks");
+        g_source_attach(source_.get(), nullptr);
     }
-    ~GtkWakeSource() override {
-        g_source_destroy(source_);
-        g_source_unref(source_);
-    }
+    ~GtkWakeSource() override { g_source_destroy(source_.get()); }
     GtkWakeSource(const GtkWakeSource&) = delete;
     GtkWakeSource& operator=(const GtkWakeSource&) = delete;
 
@@ -61,7 +59,7 @@ class GtkWakeSource final : public WakeSource {
   private:
     std::atomic<bool> pending_{false};
     std::function<void()> on_wake_;
-    GSource* source_ = nullptr;
+    GlibPtr<GSource> source_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_context_menu.hpp"
 #include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
@@ -71,7 +72,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
 }
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
-    const std::unique_ptr<ScriptResultCallback> on_done(static_cast<ScriptResultCallback*>(data));
+    const std::unique_ptr<ScriptResultCallback> on_done = take_back<ScriptResultCallback>(data);
     g_autoptr(GError) error = nullptr;
     g_autoptr(JSCValue) value =
         webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
@@ -126,32 +127,32 @@ GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewOb
         webkit_user_content_manager_add_script(content, script);
     }
     g_autoptr(WebKitSettings) settings = make_settings(spec);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                         "user-content-manager", content, "settings", settings,
-                                         nullptr));
     // Kept alive by us until our destructor, whatever GTK does with the widget.
-    g_object_ref_sink(view_);
-    g_object_set_data(G_OBJECT(view_), kHostKey, this);
+    view_ = MainThreadRef<WebKitWebView>::sink(WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                     "settings", settings, nullptr)));
+    WebKitWebView* view = view_.get();
+    g_object_set_data(G_OBJECT(view), kHostKey, this);
     if (spec.background_color) {
         const GdkRGBA color = to_gdk(*spec.background_color);
-        webkit_web_view_set_background_color(view_, &color);
+        webkit_web_view_set_background_color(view, &color);
     }
-    g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-    attach_webview_policies(view_);
-    attach_side_buttons(view_);
-    attach_context_menu_filter(view_);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    attach_webview_policies(view);
+    attach_side_buttons(view);
+    attach_context_menu_filter(view);
 }
 
 GtkWebView::~GtkWebView() {
-    g_object_set_data(G_OBJECT(view_), kHostKey, nullptr);
-    g_signal_handlers_disconnect_by_data(view_, this);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
-    g_object_unref(view_);
+    WebKitWebView* view = view_.get();
+    g_object_set_data(G_OBJECT(view), kHostKey, nullptr);
+    g_signal_handlers_disconnect_by_data(view, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view), this);
 }
 
 void GtkWebView::end_web_process() {
     // The termination is the host's own: the crash policy leaves it alone.
-    webkit_web_view_terminate_web_process(view_);
+    webkit_web_view_terminate_web_process(view_.get());
 }
 
 GtkWebView* GtkWebView::from_engine(WebKitWebView* view) {
@@ -167,18 +168,19 @@ void GtkWebView::evaluate_script(std::string_view script, ScriptResultCallback o
     gpointer data = nullptr;
     if (on_done) {
         finished = on_script_finished;
-        data = new ScriptResultCallback(std::move(on_done));
+        data = hand_over(std::make_unique<ScriptResultCallback>(std::move(on_done)));
     }
-    webkit_web_view_evaluate_javascript(view_, script.data(), static_cast<gssize>(script.size()),
-                                        nullptr, nullptr, nullptr, finished, data);
+    webkit_web_view_evaluate_javascript(view_.get(), script.data(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, finished, data);
 }
 
 void GtkWebView::load_url(std::string_view url) {
-    webkit_web_view_load_uri(view_, std::string(url).c_str());
+    webkit_web_view_load_uri(view_.get(), std::string(url).c_str());
 }
 
 std::string GtkWebView::url() const {
-    const gchar* uri = webkit_web_view_get_uri(view_);
+    const gchar* uri = webkit_web_view_get_uri(view_.get());
     return uri != nullptr ? uri : "";
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/gtk/main_thread_ref.hpp"
 #include "platform/platform.hpp"
 
 namespace kelto::platform::gtk {
@@ -19,7 +20,7 @@ class GtkWebView final : public WebView {
     // The host's web view behind an engine web view, if it is one of ours and still alive.
     static GtkWebView* from_engine(WebKitWebView* view);
 
-    GtkWidget* widget() const { return GTK_WIDGET(view_); }
+    GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
     WebViewObserver& observer() { return observer_; }
     // The address of the main frame's current document (not of a load still in progress).
     const std::string& committed_url() const { return committed_url_; }
@@ -36,7 +37,7 @@ class GtkWebView final : public WebView {
     std::string url() const override;
 
   private:
-    WebKitWebView* view_ = nullptr;
+    MainThreadRef<WebKitWebView> view_;
     WebViewObserver& observer_;
     std::string committed_url_;
 };

@@ -1,8 +1,11 @@
 #include "platform/gtk/gtk_webview_policies.hpp"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/gtk/callback_data.hpp"
+#include "platform/gtk/main_thread_ref.hpp"
 #include "runtime/restart_budget.hpp"
 
 namespace kelto::platform::gtk {
@@ -13,11 +16,22 @@ constexpr const char* kDownloadsRefusedKey = "kelto-downloads-refused";
 
 // Per web view; freed with it.
 struct PolicyState {
+    PolicyState() = default;
+    ~PolicyState() {
+        if (reload_source != 0) {
+            g_source_remove(reload_source);
+        }
+    }
+    PolicyState(const PolicyState&) = delete;
+    PolicyState& operator=(const PolicyState&) = delete;
+
     runtime::RestartBudget reloads;
     // Set by a reload after a crash, cleared when its replacement process commits a page.
     bool reload_pending_start = false;
     guint reload_source = 0;
 };
+
+using HeldPermissionRequest = MainThreadRef<WebKitPermissionRequest>;
 
 bool is_attachment(WebKitURIResponse* response) {
     SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
@@ -89,7 +103,7 @@ std::string describe_origin(WebKitWebView* view) {
 }
 
 void on_permission_answer(GtkDialog* dialog, gint response, gpointer data) {
-    auto* request = WEBKIT_PERMISSION_REQUEST(data);
+    WebKitPermissionRequest* request = static_cast<HeldPermissionRequest*>(data)->get();
     if (response == GTK_RESPONSE_ACCEPT) {
         webkit_permission_request_allow(request);
     } else {
@@ -120,8 +134,9 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     // Answered once, whether by a button or by closing the dialog, which holds the request until
     // it goes.
     g_signal_connect_data(
-        dialog, "response", G_CALLBACK(on_permission_answer), g_object_ref(request),
-        [](gpointer held, GClosure*) { g_object_unref(held); }, GConnectFlags{});
+        dialog, "response", G_CALLBACK(on_permission_answer),
+        hand_over(std::make_unique<HeldPermissionRequest>(HeldPermissionRequest::ref(request))),
+        destroy_closure_data<HeldPermissionRequest>, GConnectFlags{});
     gtk_widget_show(dialog);
     return TRUE;
 }
@@ -165,14 +180,6 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
         view);
 }
 
-void free_state(gpointer data) {
-    auto* state = static_cast<PolicyState*>(data);
-    if (state->reload_source != 0) {
-        g_source_remove(state->reload_source);
-    }
-    delete state;
-}
-
 gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {
     webkit_download_cancel(download);
     return TRUE;
@@ -195,7 +202,8 @@ void refuse_downloads(WebKitWebContext* context) {
 }  // namespace
 
 void attach_webview_policies(WebKitWebView* view) {
-    g_object_set_data_full(G_OBJECT(view), kPolicyStateKey, new PolicyState, free_state);
+    g_object_set_data_full(G_OBJECT(view), kPolicyStateKey,
+                           hand_over(std::make_unique<PolicyState>()), destroy_data<PolicyState>);
     refuse_downloads(webkit_web_view_get_context(view));
     // Without it getUserMedia does not exist and the permission dialog is never asked.
     webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);

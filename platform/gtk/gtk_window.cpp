@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/gtk/gtk_first_click.hpp"
 #include "platform/gtk/gtk_key_routing.hpp"
@@ -41,21 +42,23 @@ void set_background(GtkWidget* window, const Rgba& color) {
 // Every size the icon comes in: the window manager picks the one it draws (a task bar's, a
 // window switcher's) rather than scaling one up.
 void set_icons(GtkWindow* window, const WindowSpec& spec) {
-    GList* icons = nullptr;
+    std::vector<MainThreadRef<GdkPixbuf>> icons;
     if (spec.icon) {
-        if (GdkPixbuf* icon = make_pixbuf(*spec.icon); icon != nullptr) {
-            icons = g_list_append(icons, icon);
-        }
+        icons.push_back(MainThreadRef<GdkPixbuf>::adopt(make_pixbuf(*spec.icon)));
     }
     for (const SharedPixels& size : spec.icon_sizes) {
-        if (GdkPixbuf* icon = make_shared_pixbuf(size); icon != nullptr) {
-            icons = g_list_append(icons, icon);
+        icons.push_back(MainThreadRef<GdkPixbuf>::adopt(make_shared_pixbuf(size)));
+    }
+    // The list borrows the icons; the window takes references of its own.
+    g_autoptr(GList) list = nullptr;
+    for (const auto& icon : icons) {
+        if (icon) {
+            list = g_list_append(list, icon.get());
         }
     }
-    if (icons != nullptr) {
-        gtk_window_set_icon_list(window, icons);
+    if (list != nullptr) {
+        gtk_window_set_icon_list(window, list);
     }
-    g_list_free_full(icons, g_object_unref);
 }
 
 std::int32_t to_physical(double logical, double scale) {

@@ -81,15 +81,19 @@ class GtkAppWindow final : public Window {
     void fit_frame_to_work_area();
     void fit_client_area(int width, int height, int room_width, int room_height);
 
+    // Borrowed: the toplevel belongs to GTK's list of toplevels until it is destroyed, which is
+    // ours to do (or the user's); not used once its destroy signal has come.
     GtkWidget* window_ = nullptr;
-    // The menu bar (when there is one) above the web view.
+    // The box of the menu bar (when there is one) above the web view. Borrowed: the window
+    // holds it.
     GtkWidget* content_ = nullptr;
     std::unique_ptr<MenuBarSlot> menu_bar_;
     int menu_bar_height_ = 0;
     // The application menu as last given, and whether the window shows its own menu instead.
     std::vector<MenuEntry> application_menu_;
     bool own_menu_ = false;
-    // The latest context menu, until the next one or the window's end.
+    // The latest context menu, until the next one or the window's end. Borrowed: its own
+    // toplevel holds it, and it is ours to destroy.
     GtkWidget* popup_ = nullptr;
     // The press on the web view whose button is still down, for a menu popped up before its
     // release (in gtk_window_menu_bar.cpp).

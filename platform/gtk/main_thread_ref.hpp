@@ -22,6 +22,11 @@ class MainThreadRef {
     static MainThreadRef ref(T* object) {
         return MainThreadRef(static_cast<T*>(g_object_ref(object)));
     }
+    // Takes over a new object's floating reference (a widget's), or adds one if it has none, so
+    // that the object outlives whatever container it is put in. Main thread.
+    static MainThreadRef sink(T* object) {
+        return MainThreadRef(static_cast<T*>(g_object_ref_sink(object)));
+    }
 
     MainThreadRef(MainThreadRef&& other) noexcept
         : object_(std::exchange(other.object_, nullptr)) {}

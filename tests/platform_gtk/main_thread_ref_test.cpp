@@ -48,5 +48,21 @@ TEST(MainThreadRef, OnTheMainThreadTheReferenceGoesAtOnce) {
     EXPECT_TRUE(finalised.done);
 }
 
+TEST(MainThreadRef, ASunkWidgetOutlivesTheContainerThatHeldIt) {
+    Finalised finalised;
+    GObject* floating = G_OBJECT(g_object_new(G_TYPE_INITIALLY_UNOWNED, nullptr));
+    g_object_weak_ref(
+        floating, [](gpointer data, GObject*) { static_cast<Finalised*>(data)->done = true; },
+        &finalised);
+    {
+        auto held = MainThreadRef<GObject>::sink(floating);
+        EXPECT_FALSE(g_object_is_floating(held.get()));
+        // A container's reference, taken and dropped.
+        g_object_unref(g_object_ref(held.get()));
+        EXPECT_FALSE(finalised.done);
+    }
+    EXPECT_TRUE(finalised.done);
+}
+
 }  // namespace
 }  // namespace kelto::platform::gtk
