@@ -38,6 +38,11 @@ class GtkPlatform final : public Platform {
           loop_(g_main_loop_new(nullptr, FALSE)) {
         quit_on_termination_signals(loop_.get());
     }
+    ~GtkPlatform() override {
+        // A signal dispatched after this (the engine's shutdown still turns the context) must
+        // not reach the loop that goes with this object.
+        quit_on_termination_signals(nullptr);
+    }
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 

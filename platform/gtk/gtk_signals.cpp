@@ -36,7 +36,7 @@ void take_termination_signals() {
 void quit_on_termination_signals(GMainLoop* loop) {
     take_termination_signals();
     g_loop_to_quit = loop;
-    if (g_quit_requested) {
+    if (g_quit_requested && loop != nullptr) {
         // Seen by some earlier iteration of the context: the loop ends as soon as it runs.
         g_idle_add_full(
             G_PRIORITY_HIGH,

@@ -11,7 +11,7 @@ namespace kelto::platform::gtk {
 void take_termination_signals();
 
 // The loop that a termination signal quits. A signal that comes before there is one is held
-// until the loop runs, and then quits it.
+// until the loop runs, and then quits it. nullptr forgets the loop before it goes.
 void quit_on_termination_signals(GMainLoop* loop);
 
 }  // namespace kelto::platform::gtk
