@@ -59,19 +59,12 @@ class GtkPlatform final : public Platform {
             },
             this, nullptr);
         g_main_loop_run(loop_.get());
+        // The process ends once the loop returns, by Quit or by a termination signal alike: the
+        // pages of windows still open go first, as a closed window's does.
+        end_open_windows_web_processes();
     }
 
-    void quit_loop() override {
-        // The process ends once the loop returns: the pages of windows still open go first, as
-        // a closed window's does.
-        g_autoptr(GList) toplevels = gtk_window_list_toplevels();
-        for (GList* node = toplevels; node != nullptr; node = node->next) {
-            if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
-                window->end_web_process();
-            }
-        }
-        g_main_loop_quit(loop_.get());
-    }
+    void quit_loop() override { g_main_loop_quit(loop_.get()); }
 
     InstanceClaim claim_instance(const std::string& id, std::function<void()> on_reopen) override {
         return instance_.claim(id, std::move(on_reopen));
@@ -135,6 +128,15 @@ class GtkPlatform final : public Platform {
     }
 
   private:
+    static void end_open_windows_web_processes() {
+        g_autoptr(GList) toplevels = gtk_window_list_toplevels();
+        for (GList* node = toplevels; node != nullptr; node = node->next) {
+            if (auto* window = GtkAppWindow::from_widget(GTK_WIDGET(node->data))) {
+                window->end_web_process();
+            }
+        }
+    }
+
     // The application menu, shown in every window of ours.
     std::vector<MenuEntry> menu_entries_;
     MenuObserver* menu_observer_ = nullptr;

@@ -49,6 +49,36 @@ def end_processes(*processes):
             process.wait(5)
 
 
+def mounts_under(folder):
+    """Mount points inside `folder`, from the kernel's table."""
+    prefix = os.path.realpath(folder) + os.sep
+    with open("/proc/mounts") as table:
+        points = [line.split()[1].replace("\\040", " ") for line in table]
+    return [point for point in points if point.startswith(prefix)]
+
+
+def remove_folder(folder):
+    """Removes a folder that the desktop's services used. The document store (which the portal
+    starts) mounts a FUSE folder in the runtime folder and unmounts it as it ends, a moment after
+    its bus: until then the folder cannot be removed (shutil.rmtree meets ECONNABORTED even with
+    ignore_errors), so wait for the unmount, detach what is still mounted, then remove."""
+    deadline = time.monotonic() + 5
+    while mounts_under(folder) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for point in mounts_under(folder):
+        subprocess.run(["umount", "--lazy", point], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=False)
+    for _ in range(20):
+        try:
+            shutil.rmtree(folder)
+            return
+        except FileNotFoundError:
+            return
+        except OSError:
+            time.sleep(0.05)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 class DisplayDidNotOpen(AssertionError):
     """openbox could not open the screen that Xvfb announced."""
 
@@ -417,7 +447,7 @@ class SessionBus:
             self.process.wait(10)
         self.process.stdout.close()
         if self.runtime:
-            shutil.rmtree(self.runtime, ignore_errors=True)
+            remove_folder(self.runtime)
 
 
 class ServiceStandIn:
@@ -503,7 +533,7 @@ class Profile:
             self.env[name] = path
 
     def close(self):
-        shutil.rmtree(self.root, ignore_errors=True)
+        remove_folder(self.root)
 
 
 # One console message as the engine writes it: "[URL:LINE:COLUMN: ]CONSOLE [KIND ]LEVEL TEXT",
