@@ -49,6 +49,15 @@ def end_processes(*processes):
             process.wait(5)
 
 
+def status_kib(pid, field):
+    """A size the kernel keeps for a process, in KiB ("VmRSS", "VmHWM", ...)."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise AssertionError(f"no {field} for {pid}")
+
+
 def mounts_under(folder):
     """Mount points inside `folder`, from the kernel's table."""
     prefix = os.path.realpath(folder) + os.sep

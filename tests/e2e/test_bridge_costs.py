@@ -103,19 +103,11 @@ const I = window.__SHELL_INTERNALS__;
 </script>"""
 
 
-def status_kib(pid, field):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise AssertionError(f"no {field} for {pid}")
-
-
 def reset_peak(pid):
     """Starts the host's peak resident size (VmHWM) again from what it holds now."""
     with open(f"/proc/{pid}/clear_refs", "w") as refs:
         refs.write("5")
-    return status_kib(pid, "VmRSS")
+    return harness.status_kib(pid, "VmRSS")
 
 
 class BridgeCosts(harness.EngineTestCase):
@@ -136,7 +128,7 @@ class BridgeCosts(harness.EngineTestCase):
                     r = self.service.report(timeout=120)
                     self.assertEqual(r["step"], step)
                     outcomes[step] = r["outcome"]
-                    growth[step] = (status_kib(app.pid, "VmHWM") - base) * 1024
+                    growth[step] = (harness.status_kib(app.pid, "VmHWM") - base) * 1024
                 self.assertEqual(outcomes, {
                     "warm-up": {"error": "Command plugin:app|version not allowed by ACL"},
                     "refused": {"error": "Command plugin:app|version not allowed by ACL"},
@@ -157,7 +149,7 @@ class BridgeCosts(harness.EngineTestCase):
             base = reset_peak(app.pid)
             self.service.pages[f"/go/{step}"] = "go"
             self.assertEqual(self.service.report(timeout=120), {"step": step})
-            growth[step] = (status_kib(app.pid, "VmHWM") - base) * 1024
+            growth[step] = (harness.status_kib(app.pid, "VmHWM") - base) * 1024
         print(f"posted, {size // MIB} MiB of headers: peak growth first refused "
               f"{growth['warm-up'] // MIB} MiB, second {growth['refused'] // MIB} MiB, "
               f"fetch {growth['fetch'] // MIB} MiB")
@@ -172,11 +164,11 @@ class BridgeCosts(harness.EngineTestCase):
             "--assets", assets)
         self.assertEqual(self.service.report(timeout=60), {"round": warm})
         time.sleep(1)
-        before = status_kib(app.pid, "VmRSS")
+        before = harness.status_kib(app.pid, "VmRSS")
         self.service.pages["/go"] = ("go", "text/plain", [("Access-Control-Allow-Origin", "*")])
         self.assertEqual(self.service.report(timeout=120), {"round": warm + rounds})
         time.sleep(1)
-        grown = (status_kib(app.pid, "VmRSS") - before) * 1024
+        grown = (harness.status_kib(app.pid, "VmRSS") - before) * 1024
         queued = rounds * streams * messages * MIB
         print(f"host RSS grew by {grown // MIB} MiB over {rounds} loads that queued "
               f"{queued // MIB} MiB of channel data")

@@ -132,14 +132,6 @@ EMISSIONS = """
 """
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 class Endurance(harness.EngineTestCase):
 
     def setUp(self):
@@ -168,10 +160,10 @@ class Endurance(harness.EngineTestCase):
         app = self.start()
         self.assertEqual(self.step(MENU_CYCLES % 500, timeout=120), "done")
         time.sleep(0.5)
-        before = rss_kib(app.pid)
+        before = harness.status_kib(app.pid, "VmRSS")
         self.assertEqual(self.step(MENU_CYCLES % 5000, timeout=240), "done")
         time.sleep(0.5)
-        grown = rss_kib(app.pid) - before
+        grown = harness.status_kib(app.pid, "VmRSS") - before
         print(f"\nhost RSS grew by {grown} KiB over 5000 menus installed and closed")
         # A replaced menu that stayed would cost kilobytes each: 5000 of them, tens of MiB.
         self.assertLess(grown, 4 * 1024)

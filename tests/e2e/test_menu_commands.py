@@ -11,14 +11,6 @@ import harness
 import menu_pages
 
 
-def rss_kib(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
-
-
 class MenuCommands(harness.EngineTestCase):
 
     def setUp(self):
@@ -191,7 +183,7 @@ class MenuCommands(harness.EngineTestCase):
                              is False, 10, what="the check item to flip back")
 
         with self.subTest("thousands of menus made and closed"):
-            samples = [rss_kib(app.pid)]
+            samples = [harness.status_kib(app.pid, "VmRSS")]
             for _ in range(3):
                 done = self.step("""
                   let made;
@@ -205,7 +197,7 @@ class MenuCommands(harness.EngineTestCase):
                   return call('plugin:menu|text', {rid: made[0], kind: 'Submenu'});""",
                                  timeout=120)
                 self.assertRegex(done.get("error", ""), r"^The resource id \d+ is invalid\.$")
-                samples.append(rss_kib(app.pid))
+                samples.append(harness.status_kib(app.pid, "VmRSS"))
             print(f"\nhost RSS (KiB) before and after each 1000 menus: {samples}")
             with open(os.path.join(harness.ARTIFACTS, "menu-commands-rss.json"), "w") as out:
                 json.dump(samples, out)
@@ -238,7 +230,7 @@ class MenuCommands(harness.EngineTestCase):
                 "refusal": "menu error: menus nest at most 64 deep; this would make 65"})
 
         with self.subTest("one image behind a hundred icon items"):
-            before = rss_kib(app.pid)
+            before = harness.status_kib(app.pid, "VmRSS")
             made = self.step("""
               const side = 512;
               const rgba = new Array(side * side * 4);
@@ -267,7 +259,7 @@ class MenuCommands(harness.EngineTestCase):
             self.display.run(["xdotool", "key", "Escape"])
             harness.wait_for(lambda: not self.menu_windows(), 10, what="the menu to close")
             print(f"\nhost RSS (KiB) before and after a 1 MiB image behind 100 icon items: "
-                  f"{[before, rss_kib(app.pid)]}")
+                  f"{[before, harness.status_kib(app.pid, 'VmRSS')]}")
 
         with self.subTest("the remote page is refused every menu command"):
             self.leave(f"location.href = '{self.service.url('/remote.html')}'")
