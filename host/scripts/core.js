@@ -36,7 +36,12 @@
   }
 
   function transformCallback(callback, once = false) {
-    const id = randomId();
+    // A fresh id is one no live callback holds: with thousands of calls in flight a repeat of a
+    // 32-bit draw is likely enough to answer a call to another's callback.
+    let id = randomId();
+    while (callbacks.has(id)) {
+      id = randomId();
+    }
     callbacks.set(id, (data) => {
       if (once) {
         callbacks.delete(id);
