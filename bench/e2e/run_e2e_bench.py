@@ -66,15 +66,18 @@ from bench_common import (ROOT, ClientListSpy, DelayedResolver, DelayedService, 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
 
-# The first script of <head> reports when it runs; after load the page times the local scheme.
-PAGE = """<!doctype html><html><head><script>
-const startedAt = performance.timeOrigin + performance.now();
+# Both pages' first lines: when the page started, and how it reports to the driver.
+REPORT_PRELUDE = """const startedAt = performance.timeOrigin + performance.now();
 const run = new URLSearchParams(location.search).get('run');
 function report(kind, value) {
   return fetch('__REPORT__', {method: 'POST', mode: 'no-cors',
                               body: JSON.stringify(Object.assign({kind, run}, value))});
 }
-report('started', {wallMs: startedAt});
+"""
+
+# The first script of <head> reports when it runs; after load the page times the local scheme.
+PAGE = """<!doctype html><html><head><script>
+""" + REPORT_PRELUDE + """report('started', {wallMs: startedAt});
 async function ping() {
   const response = await fetch('shell://localhost/ping.txt');
   await response.text();
@@ -101,13 +104,7 @@ addEventListener('load', async () => {
 # first animation frame reporting when they run.
 SERVICE_COLOUR = 0x2A6F97
 SERVICE_PAGE = """<!doctype html><html><head><script>
-const startedAt = performance.timeOrigin + performance.now();
-const run = new URLSearchParams(location.search).get('run');
-function report(kind, value) {
-  return fetch('__REPORT__', {method: 'POST', mode: 'no-cors',
-                              body: JSON.stringify(Object.assign({kind, run}, value))});
-}
-report('service-started', {wallMs: startedAt});
+""" + REPORT_PRELUDE + """report('service-started', {wallMs: startedAt});
 requestAnimationFrame(() => report('service-frame',
                                    {wallMs: performance.timeOrigin + performance.now()}));
 </script><meta charset="utf-8"><title>service</title>
