@@ -83,21 +83,29 @@ void finish_read(std::unique_ptr<BodyReader> reader) {
     reader->done(std::move(reader->body));
 }
 
+std::string read_fault(const GError* error) {
+    return std::string("cannot read the request body: ") +
+           (error != nullptr ? error->message : "read failed");
+}
+
 void fail_read(std::unique_ptr<BodyReader> reader, const GError* error) {
-    const std::string message = error != nullptr ? error->message : "read failed";
-    reader->done(std::unexpected("cannot read the request body: " + message));
+    reader->done(std::unexpected(read_fault(error)));
+}
+
+// The engine keeps a body in memory behind a pollable stream, which can be read without waiting
+// for a turn of the main loop; null for a stream that cannot.
+GPollableInputStream* pollable_body(GInputStream* stream) {
+    return G_IS_POLLABLE_INPUT_STREAM(stream) &&
+                   g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))
+               ? G_POLLABLE_INPUT_STREAM(stream)
+               : nullptr;
 }
 
 // The engine keeps a body in memory behind a pollable stream: what it has is read at once, up
 // to a piece per main-loop turn, so a small body costs no turn of the loop and a large one never
 // holds the loop for long. Whatever is left goes through an asynchronous read, a piece a turn.
 void read_next_piece(std::unique_ptr<BodyReader> reader) {
-    GInputStream* stream = reader->stream.get();
-    GPollableInputStream* pollable =
-        G_IS_POLLABLE_INPUT_STREAM(stream) &&
-                g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))
-            ? G_POLLABLE_INPUT_STREAM(stream)
-            : nullptr;
+    GPollableInputStream* pollable = pollable_body(reader->stream.get());
     std::size_t this_turn = 0;
     while (pollable != nullptr && this_turn < kBodyPiece) {
         if (!make_room(*reader)) {
@@ -170,7 +178,48 @@ struct BodyScanner {
 
 void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data);
 
+// Hands a piece that arrived to the sink; false when the body has passed the limit, which ends
+// the scan.
+bool take_scanned(BodyScanner& scanner, std::size_t read) {
+    scanner.seen += read;
+    if (scanner.seen > scanner.limit) {
+        scanner.done(std::unexpected(SchemeRequest::body_limit_fault(scanner.limit)));
+        return false;
+    }
+    scanner.on_piece(std::span(scanner.buffer.data(), read));
+    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
+    if (read == scanner.buffer.size() && scanner.buffer.size() < kBodyPiece) {
+        scanner.buffer.resize(std::min(scanner.buffer.size() * 2, kBodyPiece));
+    }
+    return true;
+}
+
+// As a body being read: what the engine holds is taken at once, up to a piece per turn of the
+// main loop; the rest through an asynchronous read.
 void scan_next_piece(std::unique_ptr<BodyScanner> scanner) {
+    if (GPollableInputStream* pollable = pollable_body(scanner->stream.get())) {
+        std::size_t this_turn = 0;
+        while (this_turn < kBodyPiece) {
+            g_autoptr(GError) error = nullptr;
+            const gssize read = g_pollable_input_stream_read_nonblocking(
+                pollable, scanner->buffer.data(), scanner->buffer.size(), nullptr, &error);
+            if (read == 0) {
+                scanner->done({});
+                return;
+            }
+            if (read < 0) {
+                if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
+                    scanner->done(std::unexpected(read_fault(error)));
+                    return;
+                }
+                break;
+            }
+            if (!take_scanned(*scanner, static_cast<std::size_t>(read))) {
+                return;
+            }
+            this_turn += static_cast<std::size_t>(read);
+        }
+    }
     BodyScanner& pending = *scanner;
     g_input_stream_read_async(pending.stream.get(), pending.buffer.data(), pending.buffer.size(),
                               G_PRIORITY_DEFAULT, nullptr, on_scanned_piece,
@@ -182,26 +231,16 @@ void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
-        std::string message = error != nullptr ? error->message : "read failed";
-        scanner->done(std::unexpected("cannot read the request body: " + message));
+        scanner->done(std::unexpected(read_fault(error)));
         return;
     }
     if (read == 0) {
         scanner->done({});
         return;
     }
-    scanner->seen += static_cast<std::size_t>(read);
-    if (scanner->seen > scanner->limit) {
-        scanner->done(std::unexpected(SchemeRequest::body_limit_fault(scanner->limit)));
-        return;
+    if (take_scanned(*scanner, static_cast<std::size_t>(read))) {
+        scan_next_piece(std::move(scanner));
     }
-    scanner->on_piece(std::span(scanner->buffer.data(), static_cast<std::size_t>(read)));
-    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
-    if (static_cast<std::size_t>(read) == scanner->buffer.size() &&
-        scanner->buffer.size() < kBodyPiece) {
-        scanner->buffer.resize(std::min(scanner->buffer.size() * 2, kBodyPiece));
-    }
-    scan_next_piece(std::move(scanner));
 }
 
 // A request released without an answer (a dropped call), with the web view that asked.
