@@ -1,6 +1,7 @@
 #pragma once
 // ASCII-only case folding for protocol names (schemes, hosts, header names), independent of the
 // C locale.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,12 @@ inline std::string to_lower_ascii(std::string_view text) {
         c = to_lower_ascii(c);
     }
     return lowered;
+}
+
+inline bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
+               return to_lower_ascii(x) == to_lower_ascii(y);
+           });
 }
 
 }  // namespace kelto::runtime

@@ -19,12 +19,6 @@ bool is_token(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, is_token_char);
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) {
-               return runtime::to_lower_ascii(x) == runtime::to_lower_ascii(y);
-           });
-}
-
 void skip_spaces(std::string_view& text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
@@ -69,7 +63,7 @@ bool is_visible_ascii(std::string_view value) {
 std::optional<std::string_view> find_header(const runtime::HttpHeaders& headers,
                                             std::string_view name) {
     for (const auto& [key, value] : headers) {
-        if (equals_ignoring_case(key, name)) {
+        if (runtime::equals_ignoring_case(key, name)) {
             return value;
         }
     }

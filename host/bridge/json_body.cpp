@@ -3,6 +3,8 @@
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 
+#include "host/bridge/json_space.hpp"
+
 namespace kelto::host::bridge {
 namespace {
 
@@ -44,20 +46,6 @@ json::error_code check_json(std::string_view text) {
         code = json::error::extra_data;
     }
     return code;
-}
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && is_space(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && is_space(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 }  // namespace
@@ -117,7 +105,7 @@ std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, J
     if (form == JsonBodyForm::checked_only) {
         return boost::json::value();
     }
-    return JsonText{std::string(trimmed(text))};
+    return JsonText{std::string(without_json_space(text))};
 }
 
 }  // namespace kelto::host::bridge

@@ -1,5 +1,7 @@
 #include "host/bridge/json_scanner.hpp"
 
+#include "host/bridge/json_space.hpp"
+
 #include <array>
 
 #include <boost/json/basic_parser_impl.hpp>
@@ -91,10 +93,6 @@ class ValueReader {
 };
 
 using ValueParser = json::basic_parser<ValueReader>;
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 // Reads one value at the front of `text` into `member`: the characters taken, white space after
 // it included, or none when the value is not whole and valid there.
@@ -188,7 +186,7 @@ JsonScanFault JsonObjectScanner::fault() const {
 }
 
 void JsonObjectScanner::skip_spaces() {
-    while (position_ < text_.size() && is_space(text_[position_])) {
+    while (position_ < text_.size() && is_json_space(text_[position_])) {
         ++position_;
     }
 }
@@ -263,7 +261,7 @@ std::expected<std::optional<JsonMember>, JsonScanFault> JsonObjectScanner::next(
         return std::unexpected(fault());
     }
     std::string_view value = text_.substr(position_, *value_size);
-    while (!value.empty() && is_space(value.back())) {
+    while (!value.empty() && is_json_space(value.back())) {
         value.remove_suffix(1);
     }
     member.text = value;

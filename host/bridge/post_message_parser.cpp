@@ -9,6 +9,7 @@
 #include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
 #include "host/bridge/json_scanner.hpp"
+#include "host/bridge/json_space.hpp"
 #include "runtime/ascii.hpp"
 
 namespace kelto::host::bridge {
@@ -72,16 +73,6 @@ std::expected<runtime::HttpHeaders, std::string> read_options(const boost::json:
     return headers;
 }
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return runtime::to_lower_ascii(x) == runtime::to_lower_ascii(y);
-           });
-}
-
 // The same faults as `read_options` on the options made into a value, in the same order, but read
 // member by member, keeping only the headers named in `kept`.
 std::expected<runtime::HttpHeaders, std::string> read_kept_headers(
@@ -91,12 +82,7 @@ std::expected<runtime::HttpHeaders, std::string> read_kept_headers(
     if (auto checked = decode_json_body(options, JsonBodyForm::checked_only); !checked) {
         return std::unexpected(std::move(checked.error()));
     }
-    while (!options.empty() && is_space(options.back())) {
-        options.remove_suffix(1);
-    }
-    while (!options.empty() && is_space(options.front())) {
-        options.remove_prefix(1);
-    }
+    options = without_json_space(options);
     if (options == "null") {
         return headers;
     }
@@ -140,8 +126,9 @@ std::expected<runtime::HttpHeaders, std::string> read_kept_headers(
         if (!is_valid_header_name(name) || !is_valid_header_value(value)) {
             return std::unexpected("invalid header `" + name + "` `" + value + "`");
         }
-        if (std::ranges::none_of(
-                kept, [&](std::string_view wanted) { return same_name(name, wanted); })) {
+        if (std::ranges::none_of(kept, [&](std::string_view wanted) {
+                return runtime::equals_ignoring_case(name, wanted);
+            })) {
             continue;
         }
         auto same =
