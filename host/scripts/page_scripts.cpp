@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "host/events/event_scripts.hpp"
 #include "host/scripts/embedded_scripts.hpp"
 #include "host/scripts/script_template.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/window_config.hpp"
+#include "host/core/window_config.hpp"
 #include "platform/platform.hpp"
 #include "runtime/rgba_image.hpp"
 

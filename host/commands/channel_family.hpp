@@ -3,10 +3,10 @@
 #include <array>
 #include <memory>
 
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 
+#include "host/app/builtin_families.hpp"
 #include "host/channels/channel_data_queue.hpp"
-#include "host/commands/builtin_families.hpp"
 #include "host/commands/command_list_family.hpp"
 
 namespace kelto::host::channels {
