@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "host/app/builtin_families.hpp"
 #include "host/commands/channel_family.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "host/app/application.hpp"
-#include "host/app/builtin_families.hpp"
 #include "host/commands/channel_family.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
