@@ -9,7 +9,7 @@
 #include "host/app/asset_source.hpp"
 #include "host/app/config.hpp"
 #include "host/lifecycle/event_loop.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::scheme {
 

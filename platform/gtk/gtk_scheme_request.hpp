@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::platform::gtk {
 

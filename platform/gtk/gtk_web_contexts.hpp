@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
+#include "platform/web_view.hpp"
 
 namespace kelto::platform::gtk {
 
