@@ -1,6 +1,7 @@
 #pragma once
 // A window's web view: how it is made, what it tells the host, what the host may ask of it.
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -21,12 +22,17 @@ class SchemeRequest;
 // Where a web view keeps cookies, storage and caches.
 namespace data_store {
 // The application's own persistent store.
-struct Default {};
+struct Default {
+    auto operator<=>(const Default&) const = default;
+};
 // Nothing survives the web view.
-struct Ephemeral {};
+struct Ephemeral {
+    auto operator<=>(const Ephemeral&) const = default;
+};
 // A persistent store of its own, apart from the default one.
 struct Identified {
     std::array<std::uint8_t, 16> id{};
+    auto operator<=>(const Identified&) const = default;
 };
 }  // namespace data_store
 using DataStore = std::variant<data_store::Default, data_store::Ephemeral, data_store::Identified>;

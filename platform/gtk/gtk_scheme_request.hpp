@@ -12,4 +12,8 @@ namespace kelto::platform::gtk {
 // then released on the main thread).
 std::shared_ptr<SchemeRequest> make_gtk_scheme_request(WebKitURISchemeRequest* request);
 
+// The engine's callback for every custom scheme an engine context answers: the request, wrapped,
+// goes to the observer of the web view that made it. Main thread.
+void deliver_scheme_request(WebKitURISchemeRequest* request, gpointer unused);
+
 }  // namespace kelto::platform::gtk
