@@ -9,6 +9,7 @@
 #include "host/core/asset_source.hpp"
 #include "host/core/window_config.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "platform/appearance.hpp"
 
 namespace kelto::host {
 class Application;

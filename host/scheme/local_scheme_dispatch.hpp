@@ -9,7 +9,7 @@
 #include "host/core/asset_source.hpp"
 #include "host/core/config.hpp"
 #include "host/lifecycle/event_loop.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::scheme {
 

@@ -10,6 +10,7 @@
 #include "host/commands/menu/menu_payloads.hpp"
 #include "host/core/resource_table.hpp"
 #include "host/menu/menu_item.hpp"
+#include "platform/shared_pixels.hpp"
 
 namespace kelto::host::commands {
 

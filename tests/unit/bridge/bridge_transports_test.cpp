@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/commands/channel_family.hpp"
+#include "platform/main_loop.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
 
