@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "host/app/application.hpp"
-#include "host/app/invoke_key.hpp"
+#include "host/core/invoke_key.hpp"
 #include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_process_setup.hpp"
 #include "platform/gtk/gtk_resolve_ahead.hpp"
+#include "platform/platform.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/spelling_languages.hpp"

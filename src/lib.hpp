@@ -5,10 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "host/app/asset_source.hpp"
-#include "host/app/window_config.hpp"
 #include "host/commands/application_commands.hpp"
+#include "host/core/asset_source.hpp"
+#include "host/core/window_config.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "platform/appearance.hpp"
 
 namespace kelto::host {
 class Application;

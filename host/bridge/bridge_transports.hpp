@@ -11,7 +11,7 @@
 
 #include "host/bridge/bridge_dispatch.hpp"
 #include "host/lifecycle/event_loop.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::bridge {
 

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
+#include "platform/web_view.hpp"
 
 namespace kelto::host {
 

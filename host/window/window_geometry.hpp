@@ -4,8 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "host/app/window_config.hpp"
-#include "platform/platform.hpp"
+#include "host/core/window_config.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::host {
 
