@@ -8,6 +8,7 @@
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_process_setup.hpp"
 #include "platform/gtk/gtk_resolve_ahead.hpp"
+#include "platform/platform.hpp"
 #include "runtime/allocator.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"

@@ -9,6 +9,7 @@
 #include "host/app/window_config.hpp"
 #include "host/commands/application_commands.hpp"
 #include "host/lifecycle/run_event.hpp"
+#include "platform/appearance.hpp"
 
 namespace kelto::host {
 class Application;

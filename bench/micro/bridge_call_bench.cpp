@@ -12,6 +12,7 @@
 
 #include "host/bridge/bridge_endpoint.hpp"
 #include "host/bridge/callback_script.hpp"
+#include "platform/main_loop.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
 

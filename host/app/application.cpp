@@ -13,6 +13,7 @@
 #include "host/window/window_label.hpp"
 #include "host/window/window_spec.hpp"
 #include "host/window/window_url.hpp"
+#include "platform/scheme_request.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/try.hpp"

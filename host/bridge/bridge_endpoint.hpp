@@ -14,7 +14,7 @@
 #include "host/lifecycle/event_loop.hpp"
 #include "host/scheme/scheme_endpoint.hpp"
 #include "host/window/webview_host.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::bridge {
 

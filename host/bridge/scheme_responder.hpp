@@ -8,7 +8,7 @@
 
 #include "host/commands/invocation.hpp"
 #include "host/lifecycle/event_loop.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::bridge {
 

@@ -9,7 +9,7 @@
 #include <boost/json/value.hpp>
 
 #include "host/commands/command_arguments.hpp"
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
 
 namespace kelto::host::commands {
 

@@ -11,7 +11,7 @@
 #include "host/app/resource_table.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/window/window_record.hpp"
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
 
 namespace kelto::host {
 

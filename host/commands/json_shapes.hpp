@@ -4,7 +4,9 @@
 
 #include <boost/json/value.hpp>
 
-#include "platform/platform.hpp"
+#include "platform/appearance.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::host::commands {
 

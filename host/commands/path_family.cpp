@@ -10,6 +10,7 @@
 #include "host/commands/family_roles.hpp"
 #include "host/commands/path_algorithms.hpp"
 #include "host/commands/path_command_names.hpp"
+#include "platform/desktop_queries.hpp"
 #include "runtime/try.hpp"
 
 namespace kelto::host::commands {

@@ -8,7 +8,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "platform/platform.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::host::commands {
 

@@ -10,6 +10,8 @@
 #include "host/commands/json_shapes.hpp"
 #include "host/commands/window_command_names.hpp"
 #include "host/commands/window_target.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/window.hpp"
 #include "runtime/try.hpp"
 
 namespace kelto::host::commands {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "platform/window_events.hpp"
 
 namespace kelto::host::events {
 

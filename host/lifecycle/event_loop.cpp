@@ -44,7 +44,7 @@ void TaskQueue::set_wake_source(std::unique_ptr<platform::WakeSource> wake) {
     wake_ = std::move(wake);
 }
 
-EventLoop::EventLoop(platform::Platform& platform) : platform_(platform) {
+EventLoop::EventLoop(platform::MainLoop& platform) : platform_(platform) {
     if (!runtime::is_process_main_thread()) {
         runtime::fatal(
             "the event loop must be created on the main thread; call `run` from `main` on the "

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/platform.hpp"
+#include "platform/main_loop.hpp"
 
 namespace kelto::host {
 
@@ -46,7 +46,7 @@ class TaskPoster {
 class EventLoop {
   public:
     // Must be made on the process's main thread; anywhere else is fatal.
-    explicit EventLoop(platform::Platform& platform);
+    explicit EventLoop(platform::MainLoop& platform);
     ~EventLoop();
     EventLoop(const EventLoop&) = delete;
     EventLoop& operator=(const EventLoop&) = delete;
@@ -69,7 +69,7 @@ class EventLoop {
   private:
     void drain();
 
-    platform::Platform& platform_;
+    platform::MainLoop& platform_;
     std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();
     Task on_batch_done_;
     std::optional<int> exit_code_;

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/window_events.hpp"
 
 namespace kelto::host {
 

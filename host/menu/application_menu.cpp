@@ -1,6 +1,7 @@
 #include "host/menu/application_menu.hpp"
 
 #include "host/menu/default_menu.hpp"
+#include "platform/platform.hpp"
 
 namespace kelto::host::menu {
 

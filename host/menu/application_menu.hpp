@@ -13,7 +13,14 @@
 
 #include "host/menu/menu_description.hpp"
 #include "host/menu/menu_item.hpp"
-#include "platform/platform.hpp"
+#include "platform/geometry.hpp"
+#include "platform/main_loop.hpp"
+#include "platform/menu.hpp"
+
+namespace kelto::platform {
+class Platform;
+class Window;
+}  // namespace kelto::platform
 
 namespace kelto::host::menu {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/menu/menu_item.hpp"
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::host::menu {
 

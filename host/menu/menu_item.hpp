@@ -16,6 +16,7 @@
 #include "host/menu/about_metadata.hpp"
 #include "host/menu/accelerator.hpp"
 #include "host/menu/native_item.hpp"
+#include "platform/shared_pixels.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::host::menu {

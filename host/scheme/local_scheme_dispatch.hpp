@@ -10,7 +10,7 @@
 #include "host/app/config.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/scheme/scheme_endpoint.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::scheme {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::host::scheme {
 

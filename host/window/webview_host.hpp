@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "host/scheme/scheme_endpoint.hpp"
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
+#include "platform/web_view.hpp"
 
 namespace kelto::host {
 

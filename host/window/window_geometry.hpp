@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "host/app/window_config.hpp"
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::host {
 

@@ -11,7 +11,8 @@
 #include "host/app/resource_table.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/window/webview_host.hpp"
-#include "platform/platform.hpp"
+#include "platform/window.hpp"
+#include "platform/window_events.hpp"
 
 namespace kelto::host {
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "host/app/window_config.hpp"
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/shared_pixels.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::host {

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <optional>
 
+#include "platform/appearance.hpp"
 #include "platform/gtk/glib_ptr.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
 
 namespace kelto::platform::gtk {
 

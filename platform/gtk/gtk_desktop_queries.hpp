@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
 
 namespace kelto::platform::gtk {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/window_events.hpp"
 
 namespace kelto::platform::gtk {
 

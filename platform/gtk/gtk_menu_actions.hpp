@@ -2,7 +2,7 @@
 // The system actions of menu entries, carried out on one window.
 #include <gtk/gtk.h>
 
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::platform::gtk {
 

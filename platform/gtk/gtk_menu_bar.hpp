@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::platform::gtk {
 

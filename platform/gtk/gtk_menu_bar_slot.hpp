@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::platform::gtk {
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/platform.hpp"
+#include "platform/shared_pixels.hpp"
 
 namespace kelto::platform::gtk {
 

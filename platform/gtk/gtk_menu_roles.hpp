@@ -2,7 +2,8 @@
 // What this desktop makes of the Window and Help roles of a submenu.
 #include <gtk/gtk.h>
 
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
+#include "platform/window.hpp"
 
 namespace kelto::platform::gtk {
 

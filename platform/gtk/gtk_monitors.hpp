@@ -4,7 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::platform::gtk {
 

@@ -2,7 +2,7 @@
 // Pixels of ours as a GdkPixbuf, for window icons, menu images and the About logo.
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "platform/platform.hpp"
+#include "platform/shared_pixels.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::platform::gtk {

@@ -11,8 +11,10 @@
 #include <string>
 
 #include "platform/gtk/callback_data.hpp"
+#include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
 #include "runtime/ascii.hpp"
+#include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 
 namespace kelto::platform::gtk {
@@ -435,6 +437,22 @@ class GtkSchemeRequest final : public SchemeRequest {
 
 std::shared_ptr<SchemeRequest> make_gtk_scheme_request(WebKitURISchemeRequest* request) {
     return std::make_shared<GtkSchemeRequest>(request);
+}
+
+void deliver_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+    GtkWebView* view = GtkWebView::from_engine(webkit_uri_scheme_request_get_web_view(request));
+    if (view == nullptr) {
+        // A web view that is not ours (or no longer ours) shares the context: it gets an error
+        // rather than a request that never finishes.
+        g_autoptr(GError) error =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view");
+        webkit_uri_scheme_request_finish_error(request, error);
+        return;
+    }
+    runtime::call_or_die([&] {
+        view->observer().on_scheme_request(webkit_uri_scheme_request_get_scheme(request),
+                                           make_gtk_scheme_request(request));
+    });
 }
 
 }  // namespace kelto::platform::gtk

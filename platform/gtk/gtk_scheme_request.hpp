@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::platform::gtk {
 
@@ -11,5 +11,9 @@ namespace kelto::platform::gtk {
 // the web view that asked still exists, and may be released on any thread (the engine request is
 // then released on the main thread).
 std::shared_ptr<SchemeRequest> make_gtk_scheme_request(WebKitURISchemeRequest* request);
+
+// The engine's callback for every custom scheme an engine context answers: the request, wrapped,
+// goes to the observer of the web view that made it. Main thread.
+void deliver_scheme_request(WebKitURISchemeRequest* request, gpointer unused);
 
 }  // namespace kelto::platform::gtk

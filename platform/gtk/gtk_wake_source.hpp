@@ -2,7 +2,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/platform.hpp"
+#include "platform/main_loop.hpp"
 
 namespace kelto::platform::gtk {
 

@@ -2,27 +2,9 @@
 
 #include "platform/gtk/gtk_scheme_request.hpp"
 #include "platform/gtk/gtk_spelling.hpp"
-#include "platform/gtk/gtk_webview.hpp"
-#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
-
-void answer_scheme_request(WebKitURISchemeRequest* request, gpointer) {
-    GtkWebView* view = GtkWebView::from_engine(webkit_uri_scheme_request_get_web_view(request));
-    if (view == nullptr) {
-        // A web view that is not ours (or no longer ours) shares the context: it gets an error
-        // rather than a request that never finishes.
-        g_autoptr(GError) error =
-            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no handler for this web view");
-        webkit_uri_scheme_request_finish_error(request, error);
-        return;
-    }
-    runtime::call_or_die([&] {
-        view->observer().on_scheme_request(webkit_uri_scheme_request_get_scheme(request),
-                                           make_gtk_scheme_request(request));
-    });
-}
 
 std::string hex(const std::array<std::uint8_t, 16>& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -32,19 +14,6 @@ std::string hex(const std::array<std::uint8_t, 16>& bytes) {
         text += kDigits[byte & 0xF];
     }
     return text;
-}
-
-// Web views that share a store and a proxy share an engine context.
-std::string context_key(const DataStore& store, const std::optional<std::string>& proxy_url) {
-    std::string key;
-    if (std::holds_alternative<data_store::Ephemeral>(store)) {
-        key = "ephemeral";
-    } else if (const auto* identified = std::get_if<data_store::Identified>(&store)) {
-        key = "store:" + hex(identified->id);
-    } else {
-        key = "default";
-    }
-    return proxy_url ? key + " via " + *proxy_url : key;
 }
 
 }  // namespace
@@ -77,21 +46,20 @@ MainThreadRef<WebKitWebContext> WebContexts::make_context(const DataStore& store
     return context;
 }
 
-WebKitWebContext* WebContexts::context_for(const DataStore& store,
-                                           const std::vector<std::string>& schemes,
-                                           const std::optional<std::string>& proxy_url) {
+WebKitWebContext* WebContexts::context_for(const WebContextKey& key,
+                                           const std::vector<std::string>& schemes) {
     std::lock_guard lock(mutex_);
-    auto& entry = contexts_[context_key(store, proxy_url)];
+    auto& entry = contexts_[key];
     if (!entry.context) {
         // Before the engine starts its own spell checker.
         if (pending_languages_.valid()) {
             spelling_languages_ = pending_languages_.get();
         }
-        entry.context = make_context(store);
+        entry.context = make_context(key.store);
         apply_spell_checking(entry.context.get(), spelling_languages_);
-        if (proxy_url) {
+        if (key.proxy_url) {
             g_autoptr(WebKitNetworkProxySettings) proxy =
-                webkit_network_proxy_settings_new(proxy_url->c_str(), nullptr);
+                webkit_network_proxy_settings_new(key.proxy_url->c_str(), nullptr);
             webkit_website_data_manager_set_network_proxy_settings(
                 webkit_web_context_get_website_data_manager(entry.context.get()),
                 WEBKIT_NETWORK_PROXY_MODE_CUSTOM, proxy);
@@ -103,7 +71,7 @@ WebKitWebContext* WebContexts::context_for(const DataStore& store,
         if (!entry.schemes.insert(scheme).second) {
             continue;
         }
-        webkit_web_context_register_uri_scheme(context, scheme.c_str(), answer_scheme_request,
+        webkit_web_context_register_uri_scheme(context, scheme.c_str(), deliver_scheme_request,
                                                nullptr, nullptr);
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

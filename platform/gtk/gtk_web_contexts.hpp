@@ -3,17 +3,27 @@
 // schemes it already answers.
 #include <webkit2/webkit2.h>
 
+#include <compare>
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
+#include "platform/web_view.hpp"
 
 namespace kelto::platform::gtk {
+
+// What tells engine contexts apart: web views that agree on all of it share one context. A
+// setting the engine keeps per context, not per web view, belongs here.
+struct WebContextKey {
+    DataStore store = data_store::Default{};
+    std::optional<std::string> proxy_url;
+    auto operator<=>(const WebContextKey&) const = default;
+};
 
 class WebContexts {
   public:
@@ -27,10 +37,10 @@ class WebContexts {
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
-    // The context for this store, made on first use, with every scheme registered (once) and
-    // marked secure and CORS-enabled so that https pages may fetch from it.
-    WebKitWebContext* context_for(const DataStore& store, const std::vector<std::string>& schemes,
-                                  const std::optional<std::string>& proxy_url);
+    // The context of this key, made on first use, with every scheme registered (once) and marked
+    // secure and CORS-enabled so that https pages may fetch from it.
+    WebKitWebContext* context_for(const WebContextKey& key,
+                                  const std::vector<std::string>& schemes);
 
   private:
     struct Entry {
@@ -43,7 +53,7 @@ class WebContexts {
     std::vector<std::string> spelling_languages_;
     std::future<std::vector<std::string>> pending_languages_;
     std::mutex mutex_;
-    std::map<std::string, Entry> contexts_;
+    std::map<WebContextKey, Entry> contexts_;
 };
 
 }  // namespace kelto::platform::gtk

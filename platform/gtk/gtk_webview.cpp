@@ -108,7 +108,8 @@ GdkRGBA to_gdk(const Rgba& color) {
 
 GtkWebView::GtkWebView(const WebViewSpec& spec, WebContexts& contexts, WebViewObserver& observer)
     : observer_(observer) {
-    WebKitWebContext* context = contexts.context_for(spec.data_store, spec.schemes, spec.proxy_url);
+    WebKitWebContext* context =
+        contexts.context_for({.store = spec.data_store, .proxy_url = spec.proxy_url}, spec.schemes);
     g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
     if (!spec.message_handler_name.empty()) {
         const std::string signal = "script-message-received::" + spec.message_handler_name;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
+#include "platform/web_view.hpp"
 
 namespace kelto::platform::gtk {
 

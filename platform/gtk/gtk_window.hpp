@@ -5,11 +5,17 @@
 #include <optional>
 #include <vector>
 
+#include "platform/appearance.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 #include "platform/gtk/gtk_drag_drop.hpp"
 #include "platform/gtk/gtk_menu_bar_slot.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
-#include "platform/platform.hpp"
+#include "platform/menu.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window.hpp"
+#include "platform/window_events.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {

@@ -2,8 +2,12 @@
 // the front.
 #include <cmath>
 
+#include "platform/appearance.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_window.hpp"
+#include "platform/window.hpp"
 
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>

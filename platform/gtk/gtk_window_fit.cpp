@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/geometry.hpp"
 #include "platform/gtk/gtk_monitors.hpp"
 #include "platform/gtk/gtk_window.hpp"
 

@@ -1,8 +1,10 @@
 // The menus of the application window: its menu bar and its context menu.
 #include <cmath>
 
+#include "platform/geometry.hpp"
 #include "platform/gtk/gtk_menu_bar.hpp"
 #include "platform/gtk/gtk_window.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::platform::gtk {
 

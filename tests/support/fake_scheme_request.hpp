@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/scheme_request.hpp"
 
 namespace kelto::test {
 

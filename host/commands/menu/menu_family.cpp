@@ -19,6 +19,7 @@
 #include "host/commands/window_target.hpp"
 #include "host/menu/application_menu.hpp"
 #include "host/menu/default_menu.hpp"
+#include "platform/geometry.hpp"
 #include "runtime/try.hpp"
 
 namespace kelto::host::commands {

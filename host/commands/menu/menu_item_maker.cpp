@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "host/commands/image_resource.hpp"
+#include "platform/shared_pixels.hpp"
 #include "runtime/try.hpp"
 
 namespace kelto::host::commands {

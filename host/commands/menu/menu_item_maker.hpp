@@ -10,6 +10,7 @@
 #include "host/app/resource_table.hpp"
 #include "host/commands/menu/menu_payloads.hpp"
 #include "host/menu/menu_item.hpp"
+#include "platform/shared_pixels.hpp"
 
 namespace kelto::host::commands {
 

@@ -1,4 +1,5 @@
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "platform/window_events.hpp"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

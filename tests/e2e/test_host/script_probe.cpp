@@ -1,4 +1,5 @@
 #include "tests/e2e/test_host/script_probe.hpp"
+#include "platform/web_view.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/app/application.hpp"
+#include "platform/appearance.hpp"
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/address_as_uri.hpp"
 #include "tests/e2e/test_host/console_messages.hpp"

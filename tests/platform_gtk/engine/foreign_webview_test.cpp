@@ -15,8 +15,8 @@ namespace {
 TEST(ForeignWebView, ARequestForOurSchemeFailsInsteadOfHanging) {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     WebContexts contexts("kelto.test.foreign", {});
-    WebKitWebContext* context =
-        contexts.context_for(data_store::Ephemeral{}, {"shell"}, std::nullopt);
+    WebKitWebContext* context = contexts.context_for(
+        {.store = data_store::Ephemeral{}, .proxy_url = std::nullopt}, {"shell"});
     auto* view = WEBKIT_WEB_VIEW(
         g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr)));
     struct Outcome {

@@ -10,6 +10,8 @@
 
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview.hpp"
+#include "platform/scheme_request.hpp"
+#include "runtime/http_message.hpp"
 
 namespace kelto::platform::gtk {
 namespace {

@@ -6,6 +6,8 @@
 #include <boost/json/parse.hpp>
 
 #include "host/app/application.hpp"
+#include "platform/appearance.hpp"
+#include "platform/window_events.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"

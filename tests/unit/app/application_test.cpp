@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/geometry.hpp"
+#include "platform/platform.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window_events.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/fake_platform.hpp"
+#include "platform/web_view.hpp"
+#include "tests/support/fake_web_view.hpp"
 
 namespace kelto::host {
 namespace {

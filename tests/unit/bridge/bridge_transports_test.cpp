@@ -9,6 +9,7 @@
 
 #include "host/channels/channel_family.hpp"
 #include "host/commands/builtin_families.hpp"
+#include "platform/main_loop.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
 

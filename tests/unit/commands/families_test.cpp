@@ -9,6 +9,8 @@
 #include <boost/json/serialize.hpp>
 
 #include "host/commands/families.hpp"
+#include "platform/appearance.hpp"
+#include "platform/desktop_queries.hpp"
 #include "tests/unit/commands/command_harness.hpp"
 
 namespace kelto::test {

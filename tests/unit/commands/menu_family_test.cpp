@@ -6,6 +6,8 @@
 #include <boost/json/serialize.hpp>
 
 #include "host/menu/native_icon.hpp"
+#include "platform/geometry.hpp"
+#include "platform/menu.hpp"
 #include "tests/unit/commands/command_harness.hpp"
 
 namespace kelto::test {

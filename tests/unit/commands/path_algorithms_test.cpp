@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/commands/base_directory.hpp"
+#include "platform/desktop_queries.hpp"
 
 namespace kelto::host::commands {
 namespace {

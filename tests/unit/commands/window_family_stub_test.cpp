@@ -10,8 +10,14 @@
 
 #include "host/commands/families.hpp"
 #include "host/commands/family_roles.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/main_loop.hpp"
+#include "platform/scheme_request.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window.hpp"
+#include "platform/window_events.hpp"
 #include "tests/support/captured_responder.hpp"
-#include "tests/support/fake_platform.hpp"
+#include "tests/support/fake_window.hpp"
 
 namespace kelto::test {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "host/app/application.hpp"
 #include "host/menu/default_menu.hpp"
+#include "platform/shared_pixels.hpp"
+#include "platform/window_events.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/menu/menu_description.hpp"
+#include "platform/menu.hpp"
 
 namespace kelto::host::menu {
 namespace {

@@ -4,6 +4,8 @@
 
 #include "host/window/window_label.hpp"
 #include "host/window/window_url.hpp"
+#include "platform/desktop_queries.hpp"
+#include "platform/geometry.hpp"
 
 namespace kelto::host {
 namespace {

@@ -1,4 +1,7 @@
 #include "host/window/window_spec.hpp"
+#include "platform/appearance.hpp"
+#include "platform/shared_pixels.hpp"
+#include "platform/web_view.hpp"
 
 #include <gtest/gtest.h>
 
