@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/app/application.hpp"
-#include "host/app/invoke_key.hpp"
+#include "host/core/invoke_key.hpp"
 #include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_process_setup.hpp"

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "host/app/asset_source.hpp"
-#include "host/app/window_config.hpp"
 #include "host/commands/application_commands.hpp"
+#include "host/core/asset_source.hpp"
+#include "host/core/window_config.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "platform/appearance.hpp"
 #include "platform/throttling_policy.hpp"

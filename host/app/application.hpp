@@ -11,14 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "host/app/context.hpp"
-#include "host/app/resource_table.hpp"
 #include "host/bridge/bridge_dispatch.hpp"
 #include "host/channels/channel.hpp"
 #include "host/channels/channel_data_queue.hpp"
 #include "host/commands/application_commands.hpp"
 #include "host/commands/command_family_registry.hpp"
 #include "host/commands/family_host.hpp"
+#include "host/core/context.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/events/event_hub.hpp"
 #include "host/events/script_targets.hpp"
 #include "host/lifecycle/event_loop.hpp"

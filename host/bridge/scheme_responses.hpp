@@ -3,7 +3,7 @@
 // header that says which callback to run.
 #include <string_view>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "runtime/http_message.hpp"
 
 namespace kelto::host::bridge {
