@@ -2,8 +2,8 @@
 #include <expected>
 #include <string>
 
-#include "host/app/config.hpp"
-#include "host/app/package_info.hpp"
+#include "host/core/config.hpp"
+#include "host/core/package_info.hpp"
 #include "src/app_constants.hpp"
 
 namespace kelto::app {

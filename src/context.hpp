@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "host/app/context.hpp"
+#include "host/core/context.hpp"
 #include "src/app_constants.hpp"
 
 namespace kelto::app {

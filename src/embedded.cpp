@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/embedded_asset_table.hpp"
+#include "host/core/embedded_asset_table.hpp"
 #include "runtime/brotli.hpp"
 #include "runtime/fatal.hpp"
 #include "tools/generated_content.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/app/asset_source.hpp"
+#include "host/core/asset_source.hpp"
 #include "runtime/rgba_image.hpp"
 
 namespace kelto::app {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "host/app/application.hpp"
-#include "host/app/invoke_key.hpp"
+#include "host/core/invoke_key.hpp"
 #include "host/window/host_to_resolve.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_process_setup.hpp"
@@ -58,6 +58,9 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
     }
     if (overrides.window_theme) {
         window.theme = overrides.window_theme;
+    }
+    if (overrides.window_throttling) {
+        window.background_throttling = overrides.window_throttling;
     }
 }
 

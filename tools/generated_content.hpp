@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "host/app/embedded_asset_table.hpp"
+#include "host/core/embedded_asset_table.hpp"
 
 namespace kelto::generated {
 

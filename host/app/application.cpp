@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "host/bridge/bridge_protocol.hpp"
-#include "host/channels/channel_family.hpp"
-#include "host/commands/builtin_families.hpp"
+#include "host/app/builtin_families.hpp"
+#include "host/commands/channel_family.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "host/events/builtin_events.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/scheme/local_scheme.hpp"

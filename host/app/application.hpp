@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/app/context.hpp"
-#include "host/app/resource_table.hpp"
 #include "host/bridge/bridge_dispatch.hpp"
 #include "host/bridge/bridge_endpoint.hpp"
 #include "host/bridge/bridge_pages.hpp"
@@ -21,6 +19,8 @@
 #include "host/commands/application_commands.hpp"
 #include "host/commands/command_family_registry.hpp"
 #include "host/commands/family_host.hpp"
+#include "host/core/context.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/events/event_hub.hpp"
 #include "host/events/script_targets.hpp"
 #include "host/lifecycle/event_loop.hpp"

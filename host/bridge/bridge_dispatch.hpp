@@ -17,8 +17,8 @@
 #include "host/bridge/repeated_line_limiter.hpp"
 #include "host/commands/application_commands.hpp"
 #include "host/commands/command_family_registry.hpp"
-#include "host/commands/invocation.hpp"
 #include "host/commands/payload_use.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::host::bridge {
 

@@ -7,7 +7,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 
 namespace kelto::host::bridge {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::host::bridge {
 

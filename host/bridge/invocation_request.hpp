@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "runtime/http_message.hpp"
 #include "runtime/url.hpp"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "host/acl/judge_call.hpp"
-#include "host/commands/invocation.hpp"
 #include "host/commands/payload_use.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::host::bridge {
 

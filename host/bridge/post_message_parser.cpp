@@ -6,10 +6,10 @@
 
 #include <boost/json/parse.hpp>
 
-#include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
 #include "host/bridge/json_scanner.hpp"
 #include "host/bridge/json_space.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "runtime/ascii.hpp"
 
 namespace kelto::host::bridge {

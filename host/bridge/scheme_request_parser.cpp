@@ -1,7 +1,7 @@
 #include "host/bridge/scheme_request_parser.hpp"
 
-#include "host/bridge/bridge_protocol.hpp"
 #include "host/bridge/header_values.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "runtime/ascii.hpp"
 #include "runtime/percent.hpp"
 #include "runtime/utf8.hpp"

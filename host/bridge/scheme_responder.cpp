@@ -2,7 +2,7 @@
 
 #include <boost/json/serialize.hpp>
 
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "runtime/main_thread.hpp"
 
 namespace kelto::host::bridge {

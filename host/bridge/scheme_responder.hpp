@@ -6,7 +6,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "platform/scheme_request.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "host/bridge/bridge_pages.hpp"
 #include "host/bridge/post_message_parser.hpp"
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "host/lifecycle/event_loop.hpp"
 
 namespace kelto::host::bridge {

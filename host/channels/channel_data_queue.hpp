@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::host::channels {
 

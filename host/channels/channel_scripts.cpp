@@ -6,7 +6,7 @@
 #include <boost/json/string.hpp>
 
 #include "host/acl/command_identifier.hpp"
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "host/scripts/page_scripts.hpp"
 #include "host/scripts/script_template.hpp"
 

@@ -2,10 +2,10 @@
 // which never changes.
 #include <boost/json/value.hpp>
 
-#include "host/app/context.hpp"
 #include "host/commands/app_command_names.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
+#include "host/core/context.hpp"
 
 namespace kelto::host::commands {
 namespace {

@@ -3,7 +3,7 @@
 // installs none; the test host does.
 #include <string_view>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::host {
 

@@ -12,7 +12,7 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "runtime/try.hpp"
 
 namespace kelto::host {

@@ -10,8 +10,8 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/commands/invocation.hpp"
 #include "host/commands/payload_use.hpp"
+#include "host/core/invocation.hpp"
 #include "host/lifecycle/run_event.hpp"
 
 namespace kelto::host {

@@ -1,8 +1,8 @@
 #pragma once
 // What the built-in families are made from: every role a family may take, and what only their
 // registration needs (the main loop, the context, the event hub). The application implements it.
-#include "host/app/context.hpp"
 #include "host/commands/family_roles.hpp"
+#include "host/core/context.hpp"
 #include "host/lifecycle/event_loop.hpp"
 
 namespace kelto::host {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/app/resource_table.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/desktop_queries.hpp"

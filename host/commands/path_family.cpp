@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/app/context.hpp"
 #include "host/commands/base_directory.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "host/commands/families.hpp"
 #include "host/commands/family_roles.hpp"
 #include "host/commands/path_algorithms.hpp"
 #include "host/commands/path_command_names.hpp"
+#include "host/core/context.hpp"
 #include "platform/desktop_queries.hpp"
 #include "runtime/try.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/commands/command_arguments.hpp"
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "host/window/window_record.hpp"
 
 namespace kelto::host {

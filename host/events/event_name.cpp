@@ -1,6 +1,6 @@
 #include "host/events/event_name.hpp"
 
-#include "host/app/name_characters.hpp"
+#include "host/core/name_characters.hpp"
 
 namespace kelto::host::events {
 

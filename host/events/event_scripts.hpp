@@ -10,9 +10,6 @@
 
 namespace kelto::host::events {
 
-inline constexpr std::string_view kListenersObject = "__internal_unstable_listeners_object_id__";
-inline constexpr std::string_view kDispatchFunction = "__internal_unstable_listeners_function_id__";
-
 // Records listener `event_id` of `event` in the page's registry, with the callback that hears it.
 std::string listen_script(std::string_view event, const EventTarget& target, std::uint32_t event_id,
                           std::uint32_t handler);

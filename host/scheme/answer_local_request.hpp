@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "host/app/asset_source.hpp"
-#include "host/app/config.hpp"
+#include "host/core/asset_source.hpp"
+#include "host/core/config.hpp"
 #include "runtime/http_message.hpp"
 
 namespace kelto::host::scheme {

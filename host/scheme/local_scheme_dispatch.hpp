@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "host/app/asset_source.hpp"
-#include "host/app/config.hpp"
+#include "host/core/asset_source.hpp"
+#include "host/core/config.hpp"
 #include "host/lifecycle/event_loop.hpp"
 #include "host/scheme/scheme_endpoint.hpp"
 #include "platform/scheme_request.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/app/asset_source.hpp"
+#include "host/core/asset_source.hpp"
 #include "host/scheme/asset_answer.hpp"
 
 namespace kelto::host::scheme {

@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "host/bridge/bridge_protocol.hpp"
-#include "host/events/event_scripts.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "host/scripts/embedded_scripts.hpp"
 #include "host/scripts/script_template.hpp"
 
@@ -11,6 +10,11 @@ namespace kelto::host::scripts {
 namespace {
 
 using Values = std::vector<std::pair<std::string, boost::json::value>>;
+
+// The page's registry of event listeners and its function that hands an emission to them; the
+// host's event scripts reach them through page_wire_names().
+constexpr std::string_view kListenersObject = "__internal_unstable_listeners_object_id__";
+constexpr std::string_view kDispatchFunction = "__internal_unstable_listeners_function_id__";
 
 std::string script(std::string_view file_name, Values values = {}) {
     const auto text = embedded_script(file_name);
@@ -72,8 +76,8 @@ const std::vector<std::pair<std::string, boost::json::value>>& page_wire_names()
         const auto text = [](std::string_view value) { return boost::json::string(value); };
         return Values{{"internals", text(bridge::kInternalsObject)},
                       {"run_callback", text(bridge::kRunCallbackFunction)},
-                      {"listeners_object", text(events::kListenersObject)},
-                      {"dispatch_function", text(events::kDispatchFunction)}};
+                      {"listeners_object", text(kListenersObject)},
+                      {"dispatch_function", text(kDispatchFunction)}};
     }();
     return names;
 }

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "host/app/config.hpp"
+#include "host/core/config.hpp"
 
 namespace kelto::host {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/app/window_config.hpp"
+#include "host/core/window_config.hpp"
 #include "platform/desktop_queries.hpp"
 #include "platform/geometry.hpp"
 

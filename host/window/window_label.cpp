@@ -1,6 +1,6 @@
 #include "host/window/window_label.hpp"
 
-#include "host/app/name_characters.hpp"
+#include "host/core/name_characters.hpp"
 
 namespace kelto::host {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "host/app/resource_table.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "host/window/webview_host.hpp"
 #include "platform/window.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/window_config.hpp"
+#include "host/core/window_config.hpp"
 #include "platform/desktop_queries.hpp"
 #include "platform/shared_pixels.hpp"
 #include "platform/web_view.hpp"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::test {
 

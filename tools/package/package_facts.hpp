@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/app/config.hpp"
-#include "host/app/package_info.hpp"
+#include "host/core/config.hpp"
+#include "host/core/package_info.hpp"
 
 namespace kelto::tools {
 

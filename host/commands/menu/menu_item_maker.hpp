@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "host/app/resource_table.hpp"
 #include "host/commands/menu/menu_payloads.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/menu/menu_item.hpp"
 #include "platform/shared_pixels.hpp"
 

@@ -10,9 +10,9 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/app/resource_table.hpp"
 #include "host/commands/command_arguments.hpp"
 #include "host/commands/command_table_family.hpp"
+#include "host/core/resource_table.hpp"
 #include "host/menu/menu_item.hpp"
 
 namespace kelto::host::commands {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "host/app/asset_source.hpp"
+#include "host/core/asset_source.hpp"
 
 namespace kelto::test {
 

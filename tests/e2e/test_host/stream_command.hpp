@@ -4,7 +4,7 @@
 // A JSON message is a string of size - 2 letters "x" (its JSON text is `size` bytes); a raw one
 // is `size` bytes, each the message's index mod 256.
 #include "host/app/application.hpp"
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 
 namespace kelto::test {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/commands/builtin_families.hpp"
+#include "host/commands/channel_family.hpp"
 #include "host/commands/command_table_family.hpp"
 #include "src/access_command_tables.hpp"
 #include "tests/unit/commands/command_harness.hpp"

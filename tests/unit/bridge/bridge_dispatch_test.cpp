@@ -5,7 +5,7 @@
 #include <boost/json/serialize.hpp>
 #include <thread>
 
-#include "host/commands/builtin_families.hpp"
+#include "host/commands/channel_family.hpp"
 #include "host/commands/command_list_family.hpp"
 #include "src/access_list.hpp"
 

@@ -7,8 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "host/channels/channel_family.hpp"
-#include "host/commands/builtin_families.hpp"
+#include "host/commands/channel_family.hpp"
 #include "platform/main_loop.hpp"
 #include "src/access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"

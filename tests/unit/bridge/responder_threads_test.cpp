@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/commands/invocation.hpp"
+#include "host/core/invocation.hpp"
 #include "tests/support/run_together.hpp"
 
 namespace kelto::host {

@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "host/channels/channel_family.hpp"
 #include "host/channels/channel_scripts.hpp"
+#include "host/commands/channel_family.hpp"
 #include "tests/support/captured_responder.hpp"
 
 namespace kelto::host::channels {

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/app/application.hpp"
-#include "host/channels/channel_family.hpp"
-#include "host/commands/builtin_families.hpp"
+#include "host/commands/channel_family.hpp"
 #include "src/app_constants.hpp"
 #include "src/context.hpp"
 #include "src/embedded.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/app/asset_source.hpp"
+#include "host/core/asset_source.hpp"
 
 namespace kelto::host::scheme::testing {
 

@@ -1,4 +1,4 @@
-#include "host/app/invoke_key.hpp"
+#include "host/core/invoke_key.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "host/app/resource_table.hpp"
+#include "host/core/resource_table.hpp"
 
 namespace kelto::host {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/app/window_config.hpp"
+#include "host/core/window_config.hpp"
 #include "src/app_config.hpp"
 #include "src/app_constants.hpp"
 

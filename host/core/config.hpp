@@ -8,7 +8,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "host/app/window_config.hpp"
+#include "host/core/window_config.hpp"
 
 namespace kelto::host {
 

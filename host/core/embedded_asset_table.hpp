@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/app/asset_source.hpp"
+#include "host/core/asset_source.hpp"
 
 namespace kelto::host {
 

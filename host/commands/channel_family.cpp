@@ -1,7 +1,7 @@
-#include "host/channels/channel_family.hpp"
+#include "host/commands/channel_family.hpp"
 
-#include "host/bridge/bridge_protocol.hpp"
 #include "host/channels/channel_argument.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "runtime/ascii.hpp"
 
 namespace kelto::host::channels {

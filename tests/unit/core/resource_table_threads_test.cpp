@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/app/resource_table.hpp"
+#include "host/core/resource_table.hpp"
 #include "tests/support/run_together.hpp"
 
 namespace kelto::host {

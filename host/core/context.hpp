@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "host/acl/access_types.hpp"
-#include "host/app/asset_source.hpp"
-#include "host/app/config.hpp"
-#include "host/app/package_info.hpp"
+#include "host/core/asset_source.hpp"
+#include "host/core/config.hpp"
+#include "host/core/package_info.hpp"
 #include "runtime/rgba_image.hpp"
 #include "runtime/url.hpp"
 

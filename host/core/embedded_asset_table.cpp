@@ -1,4 +1,4 @@
-#include "host/app/embedded_asset_table.hpp"
+#include "host/core/embedded_asset_table.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -9,8 +9,6 @@ namespace kelto::host {
 
 class FamilyHost;
 
-inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
-
 // "path", "event", "window", "webview", "app", "resources", "image", "menu". The host
 // outlives them.
 std::vector<std::unique_ptr<CommandFamily>> make_builtin_families(FamilyHost& host);

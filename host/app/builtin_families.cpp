@@ -1,4 +1,4 @@
-#include "host/commands/builtin_families.hpp"
+#include "host/app/builtin_families.hpp"
 
 #include "host/commands/families.hpp"
 #include "host/commands/family_host.hpp"

@@ -1,4 +1,4 @@
-#include "host/app/name_characters.hpp"
+#include "host/core/name_characters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -3,11 +3,16 @@
 #include <array>
 #include <memory>
 
-#include "host/bridge/bridge_protocol.hpp"
+#include "host/core/bridge_protocol.hpp"
 
 #include "host/channels/channel_data_queue.hpp"
-#include "host/commands/builtin_families.hpp"
 #include "host/commands/command_list_family.hpp"
+
+namespace kelto::host {
+
+inline constexpr const char* kChannelFamilyName = "__SHELL_CHANNEL__";
+
+}  // namespace kelto::host
 
 namespace kelto::host::channels {
 
