@@ -61,7 +61,7 @@ void run_with_unread_body(SchemeResponder answer, std::shared_ptr<AdmittedCall> 
                     std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
             }
         },
-        [answer = std::move(answer), call, check, empty,
+        [answer = std::move(answer), call = std::move(call), check, empty,
          &dispatcher](platform::SchemeRequest::BodyScan scanned) {
             if (!scanned) {
                 answer.answer_fault(scanned.error());
