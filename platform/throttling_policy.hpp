@@ -1,5 +1,5 @@
 #pragma once
-// How a web view's page may be slowed while it cannot be seen.
+// How a web view's page may be slowed while its window is minimised or hidden.
 
 namespace kelto::platform {
 

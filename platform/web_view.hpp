@@ -43,6 +43,8 @@ struct WebViewSpec {
     DataStore data_store = data_store::Default{};
     bool javascript_disabled = false;
     std::optional<Rgba> background_color;
+    // How the page is slowed while its window is minimised or hidden; none: as the engine does
+    // by default.
     std::optional<ThrottlingPolicy> throttling;
     std::optional<std::string> proxy_url;
     // Custom schemes answered by WebViewObserver::on_scheme_request.

@@ -38,7 +38,6 @@ struct WindowSpec {
     bool visible = true;
     bool focus = true;
     bool focusable = true;
-    bool hidden_title = false;
     std::optional<Rgba> background_color;
     std::optional<Theme> theme;
     std::optional<runtime::RgbaImage> icon;

@@ -74,7 +74,7 @@ def main():
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layer order, bottom to top: "
+        print(f"{len(faults)} fault(s) against the layer order, bottom to top: "
               + " < ".join(LAYERS))
         return 1
     return 0

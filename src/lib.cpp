@@ -58,6 +58,9 @@ void apply(const RunOverrides& overrides, host::AppContext& context) {
     if (overrides.window_theme) {
         window.theme = overrides.window_theme;
     }
+    if (overrides.window_throttling) {
+        window.background_throttling = overrides.window_throttling;
+    }
 }
 
 }  // namespace

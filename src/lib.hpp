@@ -10,6 +10,7 @@
 #include "host/core/window_config.hpp"
 #include "host/lifecycle/run_event.hpp"
 #include "platform/appearance.hpp"
+#include "platform/throttling_policy.hpp"
 
 namespace kelto::host {
 class Application;
@@ -28,10 +29,11 @@ struct RunOverrides {
     // The name under which the run is the application's one instance on the desktop; empty for
     // none. Unset: the application identifier.
     std::optional<std::string> instance_id;
-    // The window entry's "focus", "backgroundColor" and "theme".
+    // The window entry's "focus", "backgroundColor", "theme" and "backgroundThrottling".
     std::optional<bool> window_focus;
     std::optional<platform::Rgba> window_background;
     std::optional<platform::Theme> window_theme;
+    std::optional<platform::ThrottlingPolicy> window_throttling;
     std::function<std::shared_ptr<const host::AssetSource>(
         std::shared_ptr<const host::AssetSource>)>
         wrap_assets;

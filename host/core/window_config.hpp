@@ -37,7 +37,8 @@ inline constexpr const char* kDefaultWindowTitle = "Shell App";
 
 // Window entry keys that are kept as the configuration's data but take no effect on this
 // platform: nothing reads them. Most are for other systems (title-bar styles, traffic lights,
-// tabbing, activities and scenes, input accessory views, scroll-bar styles); the rest name
+// tabbing, activities and scenes, input accessory views, scroll-bar styles); a hidden title asks
+// for what the window manager, which draws the title bar here, has no way to do; the rest name
 // features this program does not build (transparency, content protection, shadows, effects,
 // parent windows, extensions, devtools, link previews, a data folder of one's own, autofill).
 struct RecordedWindowKeys {
@@ -45,6 +46,7 @@ struct RecordedWindowKeys {
     bool content_protected = false;
     std::optional<std::string> window_classname;
     TitleBarStyle title_bar_style = TitleBarStyle::visible;
+    bool hidden_title = false;
     std::optional<platform::LogicalPosition> traffic_light_position;
     std::optional<std::string> tabbing_identifier;
     std::optional<std::string> additional_browser_args;
@@ -101,14 +103,12 @@ struct WindowConfig {
     bool visible_on_all_workspaces = false;
     bool skip_taskbar = false;
     std::optional<platform::Theme> theme;
-    // Handed to the platform, whose GTK window does not apply it: no effect here.
-    bool hidden_title = false;
     bool accept_first_mouse = false;
     bool incognito = false;
     std::optional<std::string> proxy_url;
     bool zoom_hotkeys_enabled = false;
     std::optional<platform::Rgba> background_color;
-    // Handed to the platform, whose WebKitGTK web view does not apply it: no effect here.
+    // While the window is minimised or hidden; unset leaves the engine's own throttling.
     std::optional<platform::ThrottlingPolicy> background_throttling;
     bool javascript_disabled = false;
     std::optional<std::array<std::uint8_t, 16>> data_store_identifier;

@@ -29,7 +29,6 @@ platform::WindowSpec make_window_spec(const WindowConfig& config,
     spec.visible = config.visible;
     spec.focus = config.focus;
     spec.focusable = config.focusable;
-    spec.hidden_title = config.hidden_title;
     spec.background_color = config.background_color;
     spec.theme = config.theme;
     spec.icon = default_icon;

@@ -8,6 +8,7 @@
 
 #include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_context_menu.hpp"
+#include "platform/gtk/gtk_page_throttling.hpp"
 #include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview_policies.hpp"
@@ -99,6 +100,9 @@ WebKitSettings* make_settings(const WebViewSpec& spec) {
     webkit_settings_set_enable_tabs_to_links(settings, TRUE);
     webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
+    if (spec.throttling) {
+        apply_page_throttling(settings, *spec.throttling);
+    }
     return settings;
 }
 

@@ -4,8 +4,9 @@
 // drag-and-drop window event the host raises, as one JSON line on standard output),
 // --call-log FILE (one line per bridge call whose invoke key matched: the command), --evaluate
 // SCRIPT (may repeat: evaluated in the window's page, each result printed on standard output),
-// --focus no, --background-color RRGGBB and --theme light|dark (the window entry's "focus",
-// "backgroundColor" and "theme"),
+// --focus no, --background-color RRGGBB, --theme light|dark and
+// --background-throttling disabled|suspend|throttle (the window entry's "focus",
+// "backgroundColor", "theme" and "backgroundThrottling"),
 // --print-invoke-key yes (the run's invoke key as the first line on standard output, so that a
 // test can hand it to a page that plays an attacker who has it), --instance-id ID (the run is the
 // one instance under ID on the session bus and prints each reopen as
@@ -25,6 +26,7 @@
 
 #include "host/app/application.hpp"
 #include "platform/appearance.hpp"
+#include "platform/throttling_policy.hpp"
 #include "src/lib.hpp"
 #include "tests/e2e/test_host/address_as_uri.hpp"
 #include "tests/e2e/test_host/console_messages.hpp"
@@ -80,6 +82,12 @@ int main(int argc, char** argv) {
             overrides.window_theme = std::string_view(value) == "dark"
                                          ? kelto::platform::Theme::dark
                                          : kelto::platform::Theme::light;
+        } else if (option == "--background-throttling") {
+            const std::string_view policy = value;
+            overrides.window_throttling =
+                policy == "disabled"  ? kelto::platform::ThrottlingPolicy::disabled
+                : policy == "suspend" ? kelto::platform::ThrottlingPolicy::suspend
+                                      : kelto::platform::ThrottlingPolicy::throttle;
         } else if (option == "--print-invoke-key") {
             print_invoke_key = std::string_view(value) == "yes";
         } else if (option == "--console-messages") {
