@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "host/bridge/bridge_transports.hpp"
+#include "host/bridge/bridge_endpoint.hpp"
 #include "host/bridge/callback_script.hpp"
 #include "platform/main_loop.hpp"
 #include "src/access_list.hpp"
@@ -45,7 +45,21 @@ class NoWake final : public platform::WakeSource {
     void signal() override {}
 };
 
-// One dispatcher over this program's access list, with the families a call here never reaches.
+// The one web view, "main"; its page keeps the last script it was given.
+class MainPage final : public bridge::BridgePages {
+  public:
+    std::optional<bridge::Caller> bridge_caller(std::string_view) override {
+        return bridge::Caller{.window_label = "main", .webview_label = "main"};
+    }
+    bool evaluate_in_webview(std::string_view, std::string made) override {
+        script = std::move(made);
+        return true;
+    }
+    std::string script;
+};
+
+// The bridge's endpoint over this program's access list, with the families a call here never
+// reaches.
 struct Bridge {
     Bridge()
         : access(app::build_access_list().value().resolved),
@@ -58,7 +72,9 @@ struct Bridge {
     Echo echo;
     std::shared_ptr<TaskQueue> queue = std::make_shared<TaskQueue>();
     bridge::BridgeDispatcher dispatcher;
-    const bridge::Caller caller{.window_label = "main", .webview_label = "main"};
+    MainPage page;
+    bridge::BridgeEndpoint endpoint{dispatcher, page, TaskPoster(queue)};
+    const std::string origin = "shell://localhost";
 };
 
 runtime::HttpHeaders call_headers() {
@@ -94,8 +110,7 @@ void BM_SchemeSmallCall(benchmark::State& state) {
         auto request = std::make_shared<test::FakeSchemeRequest>(
             "ipc://localhost/echo", "POST", call_headers(),
             std::vector<std::uint8_t>(body.begin(), body.end()));
-        bridge::handle_scheme_request(request, bridge.caller, bridge.dispatcher,
-                                      TaskPoster(bridge.queue));
+        bridge.endpoint.answer_scheme_request("main", bridge.origin, request);
         benchmark::DoNotOptimize(request->response);
     }
 }
@@ -122,14 +137,10 @@ BENCHMARK(BM_FloorSchemeSmallCall);
 
 void posted_call(benchmark::State& state, const std::string& text) {
     Bridge bridge;
-    std::string script;
-    const bridge::ScriptRunner run = [&](const std::string&, std::string made) {
-        script = std::move(made);
-    };
+    auto& script = bridge.page.script;
     for (auto _ : state) {
         script.clear();
-        bridge::handle_posted_message(text, "shell://localhost/index.html", bridge.caller,
-                                      bridge.dispatcher, run, TaskPoster(bridge.queue));
+        bridge.endpoint.take_posted_message("main", text, "shell://localhost/index.html");
         // A large payload is read on a worker: the call ends when its answer is back here.
         while (script.empty()) {
             for (auto& task : bridge.queue->take()) {

@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "host/app/builtin_families.hpp"
-#include "host/bridge/bridge_transports.hpp"
 #include "host/commands/channel_family.hpp"
 #include "host/core/bridge_protocol.hpp"
 #include "host/events/builtin_events.hpp"
 #include "host/menu/default_menu.hpp"
 #include "host/scheme/local_scheme.hpp"
-#include "host/scheme/local_scheme_dispatch.hpp"
 #include "host/scheme/webview_origin.hpp"
 #include "host/scripts/page_scripts.hpp"
 #include "host/window/window_label.hpp"
@@ -34,6 +32,8 @@ Application::Application(platform::Platform& platform, AppContext context, std::
       loop_(platform),
       bridge_(invoke_key_, acl::OriginClassifier::for_bundled_front_end({}),
               context_.access_list.resolved, families_, nullptr),
+      local_scheme_(context_.assets, context_.config.security, loop_.poster()),
+      bridge_endpoint_(bridge_, *this, loop_.poster()),
       menu_(platform,
             {.post = [this](std::function<void()> task) { return loop_.post(std::move(task)); },
              .to_families = [this](const std::string& id) { raise(run_event::MenuEvent{id}); },
@@ -248,44 +248,17 @@ std::vector<std::string> Application::window_labels() const {
 }
 
 void Application::add_local_scheme(WindowRecord& record) {
-    record.webview().add_scheme(
-        std::string(scheme::local_scheme_name),
-        [this,
-         origin = record.webview().origin()](std::shared_ptr<platform::SchemeRequest> request) {
-            scheme::dispatch_local_scheme_request(std::move(request), origin, context_.assets,
-                                                  context_.config.security, loop_.poster());
-        });
+    record.webview().add_scheme(std::string(scheme::local_scheme_name), local_scheme_);
 }
 
 void Application::add_bridge(WindowRecord& record) {
-    // The web view's label is also its window's; the caller is looked up again for every call,
-    // since a call may arrive while the window is going away.
-    auto caller_of = [this](const std::string& label) -> std::optional<bridge::Caller> {
-        if (find_window(label) == nullptr) {
-            return std::nullopt;
-        }
-        return bridge::Caller{.window_label = label, .webview_label = label};
-    };
-    record.webview().add_scheme(
-        std::string(bridge::kBridgeScheme), [this, caller_of, label = record.label()](
-                                                std::shared_ptr<platform::SchemeRequest> request) {
-            bridge::handle_scheme_request(std::move(request), caller_of(label), bridge_,
-                                          loop_.poster());
-        });
+    record.webview().add_scheme(std::string(bridge::kBridgeScheme), bridge_endpoint_);
+    record.webview().set_message_endpoint(bridge_endpoint_);
     // A body queued for a channel of the old document has no callback left to reach.
     record.webview().set_document_handler([this, label = record.label()] {
         if (channel_queue_) {
             channel_queue_->drop_owner(label);
         }
-    });
-    record.webview().set_message_handler([this, caller_of, label = record.label()](
-                                             std::string_view text, const std::string& frame_url) {
-        bridge::handle_posted_message(
-            text, frame_url, caller_of(label), bridge_,
-            [this](const std::string& webview_label, std::string script) {
-                evaluate_in_webview(webview_label, std::move(script));
-            },
-            loop_.poster());
     });
 }
 
@@ -314,6 +287,16 @@ std::vector<std::string> Application::webview_labels() const {
         }
     }
     return labels;
+}
+
+std::optional<bridge::Caller> Application::bridge_caller(std::string_view webview_label) {
+    // The web view's label is also its window's. Looked up for every call: a call may arrive
+    // while its window is going away.
+    if (find_window(webview_label) == nullptr) {
+        return std::nullopt;
+    }
+    return bridge::Caller{.window_label = std::string(webview_label),
+                          .webview_label = std::string(webview_label)};
 }
 
 bool Application::evaluate_in_webview(std::string_view label, std::string script) {

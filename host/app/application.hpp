@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "host/bridge/bridge_dispatch.hpp"
+#include "host/bridge/bridge_endpoint.hpp"
+#include "host/bridge/bridge_pages.hpp"
 #include "host/channels/channel.hpp"
 #include "host/channels/channel_data_queue.hpp"
 #include "host/commands/application_commands.hpp"
@@ -25,6 +27,7 @@
 #include "host/lifecycle/run_event.hpp"
 #include "host/menu/application_menu.hpp"
 #include "host/menu/default_menu.hpp"
+#include "host/scheme/local_scheme_dispatch.hpp"
 #include "host/window/window_record.hpp"
 #include "platform/platform.hpp"
 
@@ -33,7 +36,7 @@ namespace kelto::host {
 class Application;
 using RunEventCallback = std::function<void(Application&, const RunEvent&)>;
 
-class Application final : public ScriptTargets, public FamilyHost {
+class Application final : public ScriptTargets, public FamilyHost, public bridge::BridgePages {
   public:
     // Creates the event loop: main thread only.
     Application(platform::Platform& platform, AppContext context, std::string invoke_key);
@@ -73,10 +76,11 @@ class Application final : public ScriptTargets, public FamilyHost {
     std::shared_ptr<channels::Channel> open_channel(std::string webview_label,
                                                     std::uint32_t callback_id) override;
 
-    // ScriptTargets: every window has one web view of the same label. A window that is closing
-    // has no page left to reach.
+    // ScriptTargets and BridgePages: every window has one web view of the same label. A window
+    // that is closing has no page left to reach.
     std::vector<std::string> webview_labels() const override;
     bool evaluate_in_webview(std::string_view label, std::string script) override;
+    std::optional<bridge::Caller> bridge_caller(std::string_view webview_label) override;
 
     bridge::BridgeDispatcher& bridge() { return bridge_; }
     // The handler of commands without the "plugin:" prefix; this program installs none. Before
@@ -142,6 +146,9 @@ class Application final : public ScriptTargets, public FamilyHost {
     CommandFamilyRegistry families_;
     std::unique_ptr<ApplicationCommands> application_commands_;
     bridge::BridgeDispatcher bridge_;
+    // Every web view's local scheme, bridge scheme and posted messages end here.
+    scheme::LocalSchemeEndpoint local_scheme_;
+    bridge::BridgeEndpoint bridge_endpoint_;
     ResourceTable resources_;
     RunEventCallback callback_;
     menu::ApplicationMenu menu_;

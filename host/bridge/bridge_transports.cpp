@@ -3,12 +3,9 @@
 #include <cstdint>
 #include <span>
 
-#include "host/bridge/callback_script.hpp"
 #include "host/bridge/json_body.hpp"
 #include "host/bridge/post_message_parser.hpp"
 #include "host/bridge/scheme_request_parser.hpp"
-#include "host/bridge/scheme_responses.hpp"
-#include "runtime/main_thread.hpp"
 #include "runtime/task_pool.hpp"
 
 namespace kelto::host::bridge {
@@ -29,15 +26,6 @@ std::string_view path_of(std::string_view url) {
 // millisecond; larger ones on a worker, which costs a thread hop each way.
 constexpr std::size_t kLargestBodyParsedInPlace = std::size_t{128} * 1024;
 
-// The engine is answered on the main thread only; an answer made there goes out at once.
-void run_on_main_thread(TaskPoster& main_thread, std::function<void()> task) {
-    if (runtime::is_process_main_thread()) {
-        task();
-    } else {
-        main_thread.post(std::move(task));
-    }
-}
-
 // A call that passed judging, waiting for its body.
 struct AdmittedCall {
     verdict::Admitted admitted;
@@ -46,33 +34,24 @@ struct AdmittedCall {
 };
 
 // Main thread: the call runs with its body, or the request is answered with the body's fault.
-void run_with_body(std::expected<InvokeBody, std::string> body,
-                   const std::shared_ptr<platform::SchemeRequest>& request, AdmittedCall& call,
-                   BridgeDispatcher& dispatcher, TaskPoster main_thread) {
+void run_with_body(std::expected<InvokeBody, std::string> body, const SchemeResponder& answer,
+                   AdmittedCall& call, BridgeDispatcher& dispatcher) {
     if (!body) {
-        request->respond(request_fault_response(body.error()));
+        answer.answer_fault(body.error());
         return;
     }
     call.request.body = std::move(*body);
-    auto responder =
-        std::make_shared<Responder>([request, main_thread](InvocationOutcome outcome) mutable {
-            auto response =
-                std::make_shared<runtime::HttpResponse>(outcome_response(std::move(outcome)));
-            run_on_main_thread(main_thread,
-                               [request, response] { request->respond(std::move(*response)); });
-        });
     dispatcher.run(std::move(call.admitted), std::move(call.request), call.caller,
-                   std::move(responder));
+                   answer.command_responder());
 }
 
 // Main thread: a body its command does not read is checked as it arrives, as far as the
 // protocol's faults need, and none of it is kept.
-void run_with_unread_body(std::shared_ptr<platform::SchemeRequest> request,
-                          std::shared_ptr<AdmittedCall> call, BodyType body_type,
-                          BridgeDispatcher& dispatcher, TaskPoster main_thread) {
+void run_with_unread_body(SchemeResponder answer, std::shared_ptr<AdmittedCall> call,
+                          BodyType body_type, BridgeDispatcher& dispatcher) {
     auto check = body_type == BodyType::json ? std::make_shared<JsonTextCheck>() : nullptr;
     auto empty = std::make_shared<bool>(true);
-    auto& engine_request = *request;
+    auto& engine_request = answer.request();
     engine_request.scan_body(
         kBridgeBodyLimit,
         [check, empty](std::span<const std::uint8_t> piece) {
@@ -82,10 +61,10 @@ void run_with_unread_body(std::shared_ptr<platform::SchemeRequest> request,
                     std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
             }
         },
-        [request, call, check, empty, &dispatcher,
-         main_thread = std::move(main_thread)](platform::SchemeRequest::BodyScan scanned) {
+        [answer = std::move(answer), call = std::move(call), check, empty,
+         &dispatcher](platform::SchemeRequest::BodyScan scanned) {
             if (!scanned) {
-                request->respond(request_fault_response(scanned.error()));
+                answer.answer_fault(scanned.error());
                 return;
             }
             std::expected<InvokeBody, std::string> body = InvokeBody(std::vector<std::uint8_t>{});
@@ -98,7 +77,7 @@ void run_with_unread_body(std::shared_ptr<platform::SchemeRequest> request,
                 body = checked ? std::expected<InvokeBody, std::string>(boost::json::value())
                                : std::unexpected(std::move(checked.error()));
             }
-            run_with_body(std::move(body), request, *call, dispatcher, main_thread);
+            run_with_body(std::move(body), answer, *call, dispatcher);
         });
 }
 
@@ -135,18 +114,11 @@ OwnedPostHead own_post_head(PostedCallHead head, std::string_view message) {
     return owned;
 }
 
-void console_error(const PostMessageFault& fault, const std::string& webview_label,
-                   const ScriptRunner& run_script) {
-    if (fault.console_text) {
-        run_script(webview_label, console_error_script(*fault.console_text));
-    }
-}
-
 // Main thread: the call runs with its payload, or the page's console is told the fault.
 void run_post(std::expected<InvocationRequest, PostMessageFault> request, AdmittedPost& call,
-              BridgeDispatcher& dispatcher, const ScriptRunner& run_script) {
+              const ScriptResponder& answer, BridgeDispatcher& dispatcher) {
     if (!request) {
-        console_error(request.error(), call.caller.webview_label, run_script);
+        answer.answer_fault(request.error());
         return;
     }
     dispatcher.run(std::move(call.admitted), std::move(*request), call.caller,
@@ -155,27 +127,27 @@ void run_post(std::expected<InvocationRequest, PostMessageFault> request, Admitt
 
 }  // namespace
 
-void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
-                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           TaskPoster main_thread) {
-    const std::string method = request->method();
+void route_scheme_request(SchemeResponder answer, const std::optional<Caller>& caller,
+                          BridgeDispatcher& dispatcher) {
+    auto& request = answer.request();
+    const std::string method = request.method();
     if (method == "OPTIONS") {
-        request->respond(preflight_response());
+        answer.answer_preflight();
         return;
     }
     if (method != "POST") {
-        request->respond(method_not_allowed_response());
+        answer.answer_method_not_allowed();
         return;
     }
     if (!caller) {
-        request->respond(request_fault_response("failed to acquire webview reference"));
+        answer.answer_fault("failed to acquire webview reference");
         return;
     }
     // The headers are copied once: the call carries them to its command, which may run on a
     // worker thread, where the engine's request must not be touched.
-    auto head = parse_scheme_head(path_of(request->url()), request->headers());
+    auto head = parse_scheme_head(path_of(request.url()), request.headers());
     if (!head) {
-        request->respond(request_fault_response(head.error()));
+        answer.answer_fault(head.error());
         return;
     }
     // Judged before the body is read: a dropped call releases the request unanswered, which
@@ -185,7 +157,7 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
         return;
     }
     if (auto* refused = std::get_if<verdict::Refused>(&judged)) {
-        request->respond(outcome_response(outcome::Failure{std::move(refused->error)}));
+        answer.answer_refusal(std::move(refused->error));
         return;
     }
     auto call = std::make_shared<AdmittedCall>(
@@ -195,61 +167,43 @@ void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
     const BodyType body_type = head->body_type;
     const JsonBodyForm form = json_body_form_for(call->admitted.route, call->admitted.payload);
     if (form == JsonBodyForm::checked_only) {
-        run_with_unread_body(std::move(request), std::move(call), body_type, dispatcher,
-                             std::move(main_thread));
+        run_with_unread_body(std::move(answer), std::move(call), body_type, dispatcher);
         return;
     }
-    auto& engine_request = *request;
-    engine_request.read_body(kBridgeBodyLimit, [request = std::move(request), call, body_type, form,
-                                                &dispatcher, main_thread = std::move(main_thread)](
-                                                   platform::SchemeRequest::BodyRead body) {
+    request.read_body(kBridgeBodyLimit, [answer = std::move(answer), call, body_type, form,
+                                         &dispatcher](platform::SchemeRequest::BodyRead body) {
         if (!body) {
-            request->respond(request_fault_response(body.error()));
+            answer.answer_fault(body.error());
             return;
         }
         if (body_type != BodyType::json || body->size() <= kLargestBodyParsedInPlace) {
-            run_with_body(decode_scheme_body(body_type, std::move(*body), form), request, *call,
-                          dispatcher, main_thread);
+            run_with_body(decode_scheme_body(body_type, std::move(*body), form), answer, *call,
+                          dispatcher);
             return;
         }
         auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(*body));
-        runtime::spawn_task([request, call, bytes, form, &dispatcher, main_thread]() mutable {
+        runtime::spawn_task([answer, call, bytes, form, &dispatcher]() mutable {
             auto decoded = std::make_shared<std::expected<InvokeBody, std::string>>(
                 decode_scheme_body(BodyType::json, std::move(*bytes), form));
             bytes.reset();
-            main_thread.post([request, call, decoded, &dispatcher, main_thread] {
-                run_with_body(std::move(*decoded), request, *call, dispatcher, main_thread);
+            answer.main_thread().post([answer, call, decoded, &dispatcher] {
+                run_with_body(std::move(*decoded), answer, *call, dispatcher);
             });
         });
     });
 }
 
-void handle_posted_message(std::string_view text, const std::string& frame_url,
-                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           ScriptRunner run_script, TaskPoster main_thread,
-                           std::size_t size_limit) {
-    if (!caller) {
-        return;
-    }
+void route_posted_message(std::string_view text, const std::string& frame_url, const Caller& caller,
+                          const ScriptResponder& answer, BridgeDispatcher& dispatcher,
+                          std::size_t size_limit) {
     // The small members first; the options and the payload are read only for a call that runs.
     auto head = read_post_message_head(text, frame_url);
     if (!head) {
-        console_error(head.error(), caller->webview_label, run_script);
+        answer.answer_fault(head.error());
         return;
     }
-    const auto callback = head->request.callback;
-    const auto error = head->request.error;
-    auto responder =
-        std::make_shared<Responder>([label = caller->webview_label, callback, error, run_script,
-                                     main_thread](InvocationOutcome outcome) mutable {
-            // Large answers are encoded on whichever thread answered, not on the main thread.
-            auto script =
-                std::make_shared<std::string>(outcome_script(std::move(outcome), callback, error));
-            run_on_main_thread(main_thread, [run_script, label, script] {
-                run_script(label, std::move(*script));
-            });
-        });
-    auto judged = dispatcher.judge(head->request, *caller);
+    auto responder = answer.command_responder(head->request.callback, head->request.error);
+    auto judged = dispatcher.judge(head->request, caller);
     if (std::holds_alternative<verdict::Dropped>(judged)) {
         return;
     }
@@ -265,7 +219,7 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     }
     auto call = std::make_shared<AdmittedPost>(
         AdmittedPost{.admitted = std::move(std::get<verdict::Admitted>(judged)),
-                     .caller = *caller,
+                     .caller = caller,
                      .responder = std::move(responder)});
     const JsonBodyForm form = json_body_form_for(call->admitted.route, call->admitted.payload);
     // A payload that is only checked is checked in place: a copy for a worker would cost the
@@ -273,19 +227,18 @@ void handle_posted_message(std::string_view text, const std::string& frame_url,
     if (form == JsonBodyForm::checked_only ||
         head->payload.size() + head->options.size() <= kLargestBodyParsedInPlace) {
         run_post(read_post_message_rest(std::move(*head), form, kept_headers(call->admitted)),
-                 *call, dispatcher, run_script);
+                 *call, answer, dispatcher);
         return;
     }
     // The message text belongs to the engine and lives only as long as this call: the worker
     // reads its own copy.
     auto copy = std::make_shared<OwnedPostHead>(own_post_head(std::move(*head), text));
-    runtime::spawn_task([copy, call, form, &dispatcher, run_script = std::move(run_script),
-                         main_thread = std::move(main_thread)]() mutable {
+    runtime::spawn_task([copy, call, form, answer, &dispatcher]() mutable {
         auto request = std::make_shared<std::expected<InvocationRequest, PostMessageFault>>(
             read_post_message_rest(std::move(copy->head), form, kept_headers(call->admitted)));
         copy.reset();
-        main_thread.post([request, call, &dispatcher, run_script] {
-            run_post(std::move(*request), *call, dispatcher, run_script);
+        answer.main_thread().post([request, call, answer, &dispatcher] {
+            run_post(std::move(*request), *call, answer, dispatcher);
         });
     });
 }

@@ -1,17 +1,16 @@
 #pragma once
-// The two ways a call reaches the host: a request of the bridge scheme, answered with an HTTP
-// response, and a posted message, answered by evaluating script in the page. Both are entered
-// on the main thread; their answers may come from any thread.
+// The two ways a call reaches the host: a request of the bridge scheme and a posted message. Each
+// is read as far as judging needs, judged, read further only for a call that runs, and handed to
+// the dispatcher; what either answers goes through its transport's responder. Both are entered on
+// the main thread.
 #include <cstddef>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/bridge/bridge_dispatch.hpp"
-#include "host/lifecycle/event_loop.hpp"
-#include "platform/scheme_request.hpp"
+#include "host/bridge/scheme_responder.hpp"
+#include "host/bridge/script_responder.hpp"
 
 namespace kelto::host::bridge {
 
@@ -19,19 +18,14 @@ namespace kelto::host::bridge {
 inline constexpr std::size_t kBridgeBodyLimit =
     std::size_t{KELTO_BRIDGE_BODY_LIMIT_MIB} * 1024 * 1024;
 
-// Runs a script in the page of a web view by label, on the main thread; dropped when the web
-// view is gone.
-using ScriptRunner = std::function<void(const std::string& webview_label, std::string script)>;
-
 // `caller` is empty when the web view the request belongs to is gone.
-void handle_scheme_request(std::shared_ptr<platform::SchemeRequest> request,
-                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           TaskPoster main_thread);
+void route_scheme_request(SchemeResponder answer, const std::optional<Caller>& caller,
+                          BridgeDispatcher& dispatcher);
 
-// A message longer than `size_limit` is refused once it is judged.
-void handle_posted_message(std::string_view text, const std::string& frame_url,
-                           const std::optional<Caller>& caller, BridgeDispatcher& dispatcher,
-                           ScriptRunner run_script, TaskPoster main_thread,
-                           std::size_t size_limit = kBridgeBodyLimit);
+// `text` is valid during the call only. A message longer than `size_limit` is refused once it is
+// judged.
+void route_posted_message(std::string_view text, const std::string& frame_url, const Caller& caller,
+                          const ScriptResponder& answer, BridgeDispatcher& dispatcher,
+                          std::size_t size_limit);
 
 }  // namespace kelto::host::bridge

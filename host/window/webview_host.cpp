@@ -5,11 +5,9 @@ namespace kelto::host {
 WebViewHost::WebViewHost(std::string label, std::string origin)
     : label_(std::move(label)), origin_(std::move(origin)) {}
 
-// clang-tidy 16 takes a move into try_emplace for a const use.
-// NOLINTNEXTLINE(performance-unnecessary-value-param)
-void WebViewHost::add_scheme(std::string scheme, SchemeHandler handler) {
-    // A scheme registered once keeps its first handler.
-    if (scheme_handlers_.try_emplace(scheme, std::move(handler)).second) {
+void WebViewHost::add_scheme(std::string scheme, scheme::SchemeEndpoint& endpoint) {
+    // A scheme registered once keeps its first endpoint.
+    if (scheme_endpoints_.try_emplace(scheme, &endpoint).second) {
         scheme_order_.push_back(std::move(scheme));
     }
 }
@@ -32,9 +30,9 @@ void WebViewHost::evaluate_script(std::string script, platform::ScriptResultCall
 
 void WebViewHost::on_scheme_request(std::string_view scheme,
                                     std::shared_ptr<platform::SchemeRequest> request) {
-    auto handler = scheme_handlers_.find(scheme);
-    if (handler != scheme_handlers_.end()) {
-        handler->second(std::move(request));
+    auto endpoint = scheme_endpoints_.find(scheme);
+    if (endpoint != scheme_endpoints_.end()) {
+        endpoint->second->answer_scheme_request(label_, origin_, std::move(request));
     }
 }
 
@@ -60,8 +58,8 @@ void WebViewHost::on_load_committed() {
 }
 
 void WebViewHost::on_script_message(std::string_view text, std::string frame_url) {
-    if (message_handler_) {
-        message_handler_(text, std::move(frame_url));
+    if (message_endpoint_ != nullptr) {
+        message_endpoint_->take_posted_message(label_, text, frame_url);
     }
 }
 

@@ -9,25 +9,35 @@
 #include <string_view>
 #include <vector>
 
+#include "host/scheme/scheme_endpoint.hpp"
 #include "platform/scheme_request.hpp"
 #include "platform/web_view.hpp"
 
 namespace kelto::host {
 
+// What takes the messages a web view's pages post to the host.
+class MessageEndpoint {
+  public:
+    virtual ~MessageEndpoint() = default;
+    // Main thread. `text` is valid during the call only; `frame_url` is the address of the
+    // document that posted it.
+    virtual void take_posted_message(std::string_view webview_label, std::string_view text,
+                                     const std::string& frame_url) = 0;
+};
+
+// Hands what the engine reports of one web view to the endpoint that answers it.
 class WebViewHost final : public platform::WebViewObserver {
   public:
-    using SchemeHandler = std::function<void(std::shared_ptr<platform::SchemeRequest>)>;
-    using MessageHandler = std::function<void(std::string_view text, std::string frame_url)>;
-
     WebViewHost(std::string label, std::string origin);
 
     const std::string& label() const { return label_; }
     // Fixed from the initial address when the web view is made.
     const std::string& origin() const { return origin_; }
 
-    void add_scheme(std::string scheme, SchemeHandler handler);
+    // Before the web view is made; every endpoint outlives the web view.
+    void add_scheme(std::string scheme, scheme::SchemeEndpoint& endpoint);
     std::vector<std::string> schemes() const;
-    void set_message_handler(MessageHandler handler) { message_handler_ = std::move(handler); }
+    void set_message_endpoint(MessageEndpoint& endpoint) { message_endpoint_ = &endpoint; }
     // Main thread: told of every new document of the main frame, before the scripts waiting for
     // the first one run. What the host kept for the old document's callbacks goes here.
     void set_document_handler(std::function<void()> handler) {
@@ -50,10 +60,10 @@ class WebViewHost final : public platform::WebViewObserver {
   private:
     std::string label_;
     std::string origin_;
-    std::map<std::string, SchemeHandler, std::less<>> scheme_handlers_;
+    std::map<std::string, scheme::SchemeEndpoint*, std::less<>> scheme_endpoints_;
     // Names in the order they were added: the order they are registered with the engine.
     std::vector<std::string> scheme_order_;
-    MessageHandler message_handler_;
+    MessageEndpoint* message_endpoint_ = nullptr;
     std::function<void()> document_handler_;
     platform::WebView* view_ = nullptr;
 

@@ -17,6 +17,7 @@
 #include "src/context.hpp"
 #include "src/embedded.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/fake_scheme_request.hpp"
 
 namespace kelto::host {
 namespace {
@@ -108,6 +109,67 @@ TEST(Application, ReadyCreatesTheMainWindowFromTheWindowEntry) {
     EXPECT_TRUE(std::holds_alternative<platform::data_store::Default>(webview.data_store));
     // Terminating raises neither a close request nor an exit request.
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"ready", "exit"}));
+}
+
+// What a page sends reaches the host through its web view: the local scheme is answered from
+// the assets, the bridge scheme and posted messages are judged as the page's calls.
+TEST(Application, AWebViewsRequestsAndMessagesReachTheLocalSchemeAndTheBridge) {
+    test::FakePlatform platform;
+    Application app(platform, product_context(), "k");
+    ASSERT_TRUE(app.register_builtin_families());
+    const runtime::HttpHeaders remote_call = {{"Content-Type", "application/json"},
+                                              {"Shell-Invoke-Key", "k"},
+                                              {"Origin", "https://apps.kelto.example"},
+                                              {"Shell-Callback", "1"},
+                                              {"Shell-Error", "2"}};
+    struct Case {
+        std::string scheme;
+        std::shared_ptr<test::FakeSchemeRequest> request;
+        int status;
+        std::string body_start;
+    };
+    const std::vector<Case> cases = {
+        {"shell", std::make_shared<test::FakeSchemeRequest>("shell://localhost/"), 200,
+         "<!doctype html>"},
+        {"ipc",
+         std::make_shared<test::FakeSchemeRequest>("ipc://localhost/plugin%3Aapp%7Cversion", "POST",
+                                                   remote_call),
+         200, "\"Command plugin:app|version not allowed by ACL\""},
+        {"ipc", std::make_shared<test::FakeSchemeRequest>("ipc://localhost/x", "PUT"), 405,
+         "only POST"},
+        {"other", std::make_shared<test::FakeSchemeRequest>("other://localhost/"), 0, ""}};
+    std::vector<std::string> scripts;
+    platform.after_start([&] {
+        auto& window = *platform.windows.at(0);
+        window.webview_observer.on_load_committed();
+        for (const auto& c : cases) {
+            window.webview_observer.on_scheme_request(c.scheme, c.request);
+        }
+        window.webview_observer.on_script_message(
+            R"({"cmd":"plugin:app|version","callback":7,"error":8,"payload":{},)"
+            R"("__SHELL_INVOKE_KEY__":"k"})",
+            "https://apps.kelto.example/app");
+        window.webview_observer.on_script_message("not json", "shell://localhost/");
+        scripts = window.view.evaluated;
+        app.post_terminate();
+    });
+    EXPECT_EQ(app.run({}), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request->url());
+        if (c.status == 0) {
+            EXPECT_EQ(c.request->responses, 0);
+            continue;
+        }
+        ASSERT_EQ(c.request->responses, 1);
+        EXPECT_EQ(c.request->response->status, c.status);
+        const std::string body(c.request->response->body.begin(), c.request->response->body.end());
+        EXPECT_TRUE(body.starts_with(c.body_start)) << body.substr(0, 80);
+    }
+    EXPECT_EQ(scripts,
+              (std::vector<std::string>{
+                  "window.__SHELL_INTERNALS__.runCallback(8, \"Command plugin:app|version not "
+                  "allowed by ACL\")",
+                  "console.error(\"syntax error\")"}));
 }
 
 TEST(Application, ASecondStartHandsOverOrReopensTheShownWindowOnly) {

@@ -45,15 +45,42 @@ TEST(WebViewHost, AResultCallbackIsPassedOnOnlyOnceThePageHasCommitted) {
     EXPECT_EQ(early_results, 0);
 }
 
-TEST(WebViewHost, SchemeRequestsReachTheirOwnHandlerOnly) {
+// Counts the requests it is given, with the web view each named.
+class CountingEndpoint final : public scheme::SchemeEndpoint {
+  public:
+    void answer_scheme_request(std::string_view webview_label, const std::string& webview_origin,
+                               std::shared_ptr<platform::SchemeRequest>) override {
+        seen.push_back(std::string(webview_label) + " " + webview_origin);
+    }
+    std::vector<std::string> seen;
+};
+
+TEST(WebViewHost, SchemeRequestsReachTheirOwnEndpointOnly) {
     WebViewHost host("main", "null");
-    int shell_calls = 0;
-    host.add_scheme("shell", [&](auto) { ++shell_calls; });
-    host.add_scheme("shell", [&](auto) { shell_calls += 100; });
+    CountingEndpoint first;
+    CountingEndpoint second;
+    host.add_scheme("shell", first);
+    host.add_scheme("shell", second);
     host.on_scheme_request("shell", nullptr);
     host.on_scheme_request("other", nullptr);
-    EXPECT_EQ(shell_calls, 1);
+    EXPECT_EQ(first.seen, std::vector<std::string>{"main null"});
+    EXPECT_TRUE(second.seen.empty());
     EXPECT_EQ(host.schemes(), std::vector<std::string>{"shell"});
+}
+
+TEST(WebViewHost, PostedMessagesReachTheMessageEndpointWithTheirWebViewAndFrame) {
+    struct Messages final : MessageEndpoint {
+        void take_posted_message(std::string_view webview_label, std::string_view text,
+                                 const std::string& frame_url) override {
+            seen.push_back(std::string(webview_label) + " " + std::string(text) + " " + frame_url);
+        }
+        std::vector<std::string> seen;
+    } messages;
+    WebViewHost host("main", "null");
+    host.on_script_message("before", "shell://localhost/");
+    host.set_message_endpoint(messages);
+    host.on_script_message("{}", "shell://localhost/");
+    EXPECT_EQ(messages.seen, std::vector<std::string>{"main {} shell://localhost/"});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/bridge/bridge_transports.hpp"
+#include "host/bridge/bridge_endpoint.hpp"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,23 @@ class NoWake final : public platform::WakeSource {
     void signal() override {}
 };
 
+// The one web view, "main"; the scripts meant for its page are kept in order.
+class MainPage final : public BridgePages {
+  public:
+    std::optional<Caller> bridge_caller(std::string_view webview_label) override {
+        if (webview_label != "main") {
+            return std::nullopt;
+        }
+        return Caller{.window_label = "main", .webview_label = "main"};
+    }
+    bool evaluate_in_webview(std::string_view label, std::string script) override {
+        EXPECT_EQ(label, "main");
+        scripts.push_back(std::move(script));
+        return true;
+    }
+    std::vector<std::string> scripts;
+};
+
 class BridgeTransportsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,6 +79,7 @@ class BridgeTransportsTest : public ::testing::Test {
         dispatcher_.emplace(std::string(kKey), acl::OriginClassifier::for_bundled_front_end({}),
                             access_, families_, &echo_,
                             [this](std::string_view line) { lines_.emplace_back(line); });
+        endpoint_.emplace(*dispatcher_, page_, TaskPoster(queue_));
     }
 
     static runtime::HttpHeaders headers(std::string_view key = kKey,
@@ -82,8 +100,16 @@ class BridgeTransportsTest : public ::testing::Test {
     }
 
     void send(const std::shared_ptr<test::FakeSchemeRequest>& request) {
-        handle_scheme_request(request, Caller{.window_label = "main", .webview_label = "main"},
-                              *dispatcher_, TaskPoster(queue_));
+        endpoint_->answer_scheme_request("main", "shell://localhost", request);
+    }
+
+    // Posts `text` as the main frame at `frame_url` would, to `endpoint` when given; returns
+    // the scripts the page has been given so far.
+    const std::vector<std::string>& post(std::string_view text, std::string_view frame_url,
+                                         BridgeEndpoint* endpoint = nullptr) {
+        (endpoint != nullptr ? *endpoint : *endpoint_)
+            .take_posted_message("main", text, std::string(frame_url));
+        return page_.scripts;
     }
 
     // Runs what other threads posted to the main thread until the request is answered.
@@ -107,6 +133,8 @@ class BridgeTransportsTest : public ::testing::Test {
     std::vector<std::string> lines_;
     std::shared_ptr<TaskQueue> queue_ = std::make_shared<TaskQueue>();
     std::optional<BridgeDispatcher> dispatcher_;
+    MainPage page_;
+    std::optional<BridgeEndpoint> endpoint_;
 };
 
 TEST_F(BridgeTransportsTest, AWrongKeyIsDroppedBeforeItsBodyIsReadAndTheRequestIsLetGo) {
@@ -236,14 +264,11 @@ TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace
              {large_json(1024 * 1024),
               R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
              {large_json(1024 * 1024, "x]"), R"(console.error("syntax error"))"}}) {
-        std::vector<std::string> scripts;
-        handle_posted_message(
-            R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":)" +
-                payload + R"(,"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
-            "https://apps.kelto.example/app",
-            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
-            [&](const std::string&, std::string text) { scripts.push_back(std::move(text)); },
-            TaskPoster(queue_));
+        page_.scripts.clear();
+        const auto& scripts =
+            post(R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":)" +
+                     payload + R"(,"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
+                 "https://apps.kelto.example/app");
         EXPECT_EQ(scripts, std::vector<std::string>{script});
     }
     EXPECT_TRUE(queue_->take().empty());
@@ -259,15 +284,12 @@ TEST_F(BridgeTransportsTest, APostedFetchKeepsOnlyTheHeaderItReads) {
               R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
              {R"({"shell-channel-id":"77","bad name":"v"})",
               R"(console.error("invalid header `bad name` `v`"))"}}) {
-        std::vector<std::string> scripts;
-        handle_posted_message(
-            R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":null,)"
-            R"("options":{"headers":)" +
-                headers + R"(},"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
-            "https://apps.kelto.example/app",
-            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
-            [&](const std::string&, std::string text) { scripts.push_back(std::move(text)); },
-            TaskPoster(queue_));
+        page_.scripts.clear();
+        const auto& scripts =
+            post(R"({"cmd":"plugin:__SHELL_CHANNEL__|fetch","callback":7,"error":8,"payload":null,)"
+                 R"("options":{"headers":)" +
+                     headers + R"(},"__SHELL_INVOKE_KEY__":")" + std::string(kKey) + "\"}",
+                 "https://apps.kelto.example/app");
         EXPECT_EQ(scripts, std::vector<std::string>{script});
     }
 }
@@ -282,26 +304,22 @@ TEST_F(BridgeTransportsTest, ACallItsCommandDropsLetsGoOfTheRequest) {
 }
 
 TEST_F(BridgeTransportsTest, APostedCallIsJudgedBeforeItsOptionsAndPayloadAreRead) {
-    std::vector<std::string> scripts;
-    const auto post = [&](std::string_view key, std::string_view frame) {
+    const auto& scripts = page_.scripts;
+    const auto post_with = [&](std::string_view key, std::string_view frame) {
         // Options no header may carry: read only for a call that runs.
-        const std::string text = R"({"cmd":"echo","callback":7,"error":8,)"
-                                 R"("options":{"headers":{"bad name":"v"}},"payload":[1],)"
-                                 R"("__SHELL_INVOKE_KEY__":")" +
-                                 std::string(key) + "\"}";
-        handle_posted_message(
-            text, std::string(frame), Caller{.window_label = "main", .webview_label = "main"},
-            *dispatcher_,
-            [&](const std::string&, std::string script) { scripts.push_back(script); },
-            TaskPoster(queue_));
+        post(R"({"cmd":"echo","callback":7,"error":8,)"
+             R"("options":{"headers":{"bad name":"v"}},"payload":[1],)"
+             R"("__SHELL_INVOKE_KEY__":")" +
+                 std::string(key) + "\"}",
+             frame);
     };
-    post("AAAAAAAAAAAAAAAAAAAA", "shell://localhost/");
+    post_with("AAAAAAAAAAAAAAAAAAAA", "shell://localhost/");
     EXPECT_TRUE(scripts.empty());
-    post(kKey, "https://apps.kelto.example/app");
+    post_with(kKey, "https://apps.kelto.example/app");
     ASSERT_EQ(scripts.size(), 1U);
     EXPECT_EQ(scripts[0],
               "window.__SHELL_INTERNALS__.runCallback(8, \"Command echo not allowed by ACL\")");
-    post(kKey, "shell://localhost/");
+    post_with(kKey, "shell://localhost/");
     ASSERT_EQ(scripts.size(), 2U);
     EXPECT_EQ(scripts[1], "console.error(\"invalid header `bad name` `v`\")");
     EXPECT_EQ(echo_.calls, 0);
@@ -332,12 +350,8 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
              {large.substr(0, large.size() - 1) + "x]", R"(console.error("syntax error"))"},
          }) {
         SCOPED_TRACE(c.payload.substr(0, 40));
-        std::vector<std::string> scripts;
-        handle_posted_message(
-            posted_echo(c.payload), "shell://localhost/",
-            Caller{.window_label = "main", .webview_label = "main"}, *dispatcher_,
-            [&](const std::string&, std::string script) { scripts.push_back(std::move(script)); },
-            TaskPoster(queue_));
+        page_.scripts.clear();
+        const auto& scripts = post(posted_echo(c.payload), "shell://localhost/");
         // A large payload is read on a worker; its answer or fault comes back to this thread.
         EXPECT_EQ(scripts.empty(), c.payload.size() > 128 * 1024);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -353,24 +367,35 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
 }
 
 TEST_F(BridgeTransportsTest, APostedMessageOverTheLimitIsRefusedOnceJudged) {
-    std::vector<std::string> scripts;
-    const auto post = [&](std::string_view key) {
-        handle_posted_message(
-            R"({"cmd":"echo","callback":7,"error":8,"payload":[1,2,3,4,5,6,7,8,9],)"
-            R"("__SHELL_INVOKE_KEY__":")" +
-                std::string(key) + "\"}",
-            "shell://localhost/", Caller{.window_label = "main", .webview_label = "main"},
-            *dispatcher_,
-            [&](const std::string&, std::string script) { scripts.push_back(std::move(script)); },
-            TaskPoster(queue_), 64);
+    BridgeEndpoint small(*dispatcher_, page_, TaskPoster(queue_), 64);
+    const auto& scripts = page_.scripts;
+    const auto post_with = [&](std::string_view key) {
+        post(R"({"cmd":"echo","callback":7,"error":8,"payload":[1,2,3,4,5,6,7,8,9],)"
+             R"("__SHELL_INVOKE_KEY__":")" +
+                 std::string(key) + "\"}",
+             "shell://localhost/", &small);
     };
-    post("AAAAAAAAAAAAAAAAAAAA");
+    post_with("AAAAAAAAAAAAAAAAAAAA");
     EXPECT_TRUE(scripts.empty());
-    post(kKey);
+    post_with(kKey);
     ASSERT_EQ(scripts.size(), 1U);
     EXPECT_EQ(scripts[0],
               "window.__SHELL_INTERNALS__.runCallback(8, \"request body larger than "
               "the limit of 64 bytes\")");
+    EXPECT_EQ(echo_.calls, 0);
+}
+
+// A call may arrive while its web view goes away: the request is answered without being read,
+// the message dropped.
+TEST_F(BridgeTransportsTest, CallsFromAWebViewThatIsGoneAreNotRun) {
+    auto call = request("echo", headers(), "{}");
+    endpoint_->answer_scheme_request("closed", "shell://localhost", call);
+    EXPECT_EQ(call->body_reads, 0);
+    ASSERT_EQ(call->responses, 1);
+    EXPECT_EQ(call->response->status, 500);
+    EXPECT_EQ(body_text(*call->response), "failed to acquire webview reference");
+    endpoint_->take_posted_message("closed", posted_echo("[1]"), "shell://localhost/");
+    EXPECT_TRUE(page_.scripts.empty());
     EXPECT_EQ(echo_.calls, 0);
 }
 

@@ -1,8 +1,9 @@
-#include "host/bridge/scheme_responses.hpp"
+#include "host/bridge/scheme_responder.hpp"
 
 #include <boost/json/serialize.hpp>
 
 #include "host/core/bridge_protocol.hpp"
+#include "runtime/main_thread.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -35,20 +36,10 @@ runtime::HttpResponse answered(std::string_view verdict, std::string_view type,
     return answer;
 }
 
-}  // namespace
-
 runtime::HttpResponse preflight_response() {
     auto answer = response(200);
     answer.headers.emplace_back("access-control-allow-headers", "*");
     return answer;
-}
-
-runtime::HttpResponse method_not_allowed_response() {
-    return text_response(405, "only POST and OPTIONS are allowed");
-}
-
-runtime::HttpResponse request_fault_response(std::string_view text) {
-    return text_response(500, text);
 }
 
 runtime::HttpResponse outcome_response(InvocationOutcome outcome) {
@@ -60,6 +51,39 @@ runtime::HttpResponse outcome_response(InvocationOutcome outcome) {
     }
     const auto& failure = std::get<outcome::Failure>(outcome);
     return answered("error", kJsonType, bytes_of(boost::json::serialize(failure.error)));
+}
+
+}  // namespace
+
+void SchemeResponder::answer_preflight() const {
+    request_->respond(preflight_response());
+}
+
+void SchemeResponder::answer_method_not_allowed() const {
+    request_->respond(text_response(405, "only POST and OPTIONS are allowed"));
+}
+
+void SchemeResponder::answer_fault(std::string_view text) const {
+    request_->respond(text_response(500, text));
+}
+
+void SchemeResponder::answer_refusal(boost::json::value error) const {
+    request_->respond(outcome_response(outcome::Failure{std::move(error)}));
+}
+
+std::shared_ptr<Responder> SchemeResponder::command_responder() const {
+    return std::make_shared<Responder>(
+        [request = request_, main_thread = main_thread_](InvocationOutcome outcome) {
+            auto response = outcome_response(std::move(outcome));
+            // The engine is answered on the main thread only; an answer made there goes out at
+            // once.
+            if (runtime::is_process_main_thread()) {
+                request->respond(std::move(response));
+                return;
+            }
+            auto shared = std::make_shared<runtime::HttpResponse>(std::move(response));
+            main_thread.post([request, shared] { request->respond(std::move(*shared)); });
+        });
 }
 
 }  // namespace kelto::host::bridge
