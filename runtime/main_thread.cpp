@@ -5,7 +5,9 @@
 namespace kelto::runtime {
 
 bool is_process_main_thread() {
-    return gettid() == getpid();
+    // Asked several times per bridge call; the two system calls are made once per thread.
+    thread_local const bool main = gettid() == getpid();
+    return main;
 }
 
 }  // namespace kelto::runtime
