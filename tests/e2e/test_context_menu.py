@@ -69,11 +69,7 @@ class ContextMenu(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        missing = desktop_session.missing_tools()
-        if missing:
-            self.skipTest(f"missing {missing}: scripts/install-deps.sh --tests")
-        self.session = desktop_session.DesktopSession(self.display, self.profile)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self)
         self.service.pages.update({
             "/page.html": PAGE, "/next.html": NEXT, "/image.svg": (IMAGE, "image/svg+xml"),
             "/frame.html": "<!doctype html><body style='margin: 0'>a frame of its own",

@@ -36,11 +36,7 @@ class DesktopStyle(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        missing = desktop_session.missing_tools()
-        if missing:
-            self.skipTest(f"missing {missing}: scripts/install-deps.sh --tests")
-        self.session = desktop_session.DesktopSession(self.display, self.profile)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self)
         self.assets = self.folder("kelto-style-", {"style.html": STYLE_PAGE})
 
     def start(self, *args):
@@ -126,8 +122,7 @@ class DesktopStyle(harness.EngineTestCase):
 
     def test_without_a_portal_the_toolkits_own_settings_stand(self):
         self.session.close()
-        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self, services=False)
         self.prefer_dark_in_the_toolkits_own_settings()
         app, window, start = self.start()
         self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
@@ -137,8 +132,7 @@ class DesktopStyle(harness.EngineTestCase):
     def test_a_late_answer_is_followed_when_it_comes(self):
         self.unexpected = []
         self.session.close()
-        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self, services=False)
         portal = subprocess.Popen(
             [desktop_session.SYSTEM_PYTHON, os.path.join(desktop_session.HERE, "slow_portal.py"),
              "4", "1"], env=self.session.tool_env, stdout=subprocess.PIPE, text=True)
