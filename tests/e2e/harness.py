@@ -526,6 +526,17 @@ class ServiceStandIn:
         except queue.Empty:
             raise AssertionError(f"no report from the page within {timeout}s") from None
 
+    def report_of_kind(self, kind, timeout=30, passed_over=None):
+        """The next report whose "kind" is `kind`, within `timeout` in all; the reports before it
+        are dropped, or added to the list `passed_over`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.report(max(0.1, deadline - time.monotonic()))
+            if got["kind"] == kind:
+                return got
+            if passed_over is not None:
+                passed_over.append(got)
+
     def close(self):
         self.server.shutdown()
         self.server.server_close()
