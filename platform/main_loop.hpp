@@ -1,5 +1,6 @@
 #pragma once
-// The main thread's loop: running and ending it, waking it from other threads, timers on it.
+// The main thread's loop: running and ending it, waking it from other threads, timers on it. Main
+// thread only, except where a comment says otherwise.
 #include <chrono>
 #include <functional>
 #include <memory>

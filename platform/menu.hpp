@@ -1,6 +1,6 @@
 #pragma once
 // Menus as the host describes them to the platform: the application menu, a window's own menu
-// bar, context menus, and whom the platform tells when an entry is chosen.
+// bar, context menus, and whom the platform tells when an entry is chosen. Main thread only.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
-// A window's web view: how it is made, what it tells the host, what the host may ask of it.
+// A window's web view: how it is made, what it tells the host, what the host may ask of it. Main
+// thread only.
 #include <array>
 #include <compare>
 #include <cstdint>

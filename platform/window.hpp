@@ -1,6 +1,6 @@
 #pragma once
 // A native window holding one web view: how it is made, what it reports, what the host may ask
-// of it.
+// of it. Main thread only.
 #include <expected>
 #include <optional>
 #include <string>

@@ -1,16 +1,30 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 
 namespace kelto::runtime {
 
-// Blocks of this size and more are mapped for themselves and unmapped when freed.
+// Blocks of this size and more are large: a body or an answer of this size asks for a trim.
 inline constexpr std::size_t kLargeBlockBytes = 128 * 1024;
 
-// Makes every large block go back to the system when it is freed. By default the C library
-// raises its threshold for that to the size of each large block freed, up to 32 MiB, so that
-// later bodies of a megabyte or so come from the heap of whichever worker thread handles them;
-// those heaps keep what is freed and fragment, and a host that answers large calls for hours
-// grows by tens of MiB an hour without holding anything more. Call once, early in `run`.
-void return_large_blocks_to_the_system();
+// How long after a large body the heaps are trimmed: a burst of large calls reuses the blocks
+// its first call freed, and a long run of them gives back what is free once per this time.
+inline constexpr std::chrono::milliseconds kTrimDelay{1000};
+
+// Gives what the C library's heaps hold free back to the system a moment after a large body was
+// handled, at most once per `delay`, on a thread of its own. The library keeps freed megabyte
+// blocks in the heap that took them (its threshold for mapping a block by itself rises to the
+// size of each large block freed), which is what makes the next large body cheap; but the heaps
+// of the worker threads fragment, and a host that answers large calls for hours would keep
+// growing without holding anything more. Safe from any thread; costs a lock when a trim is
+// pending already.
+void trim_heaps_soon(std::chrono::milliseconds delay = kTrimDelay);
+
+// A body, an answer or a message of `bytes` was handled: a large one asks for a trim soon.
+void note_body_size(std::size_t bytes);
+
+// Trims of the heaps done so far, and whether one has been asked for and not begun.
+std::size_t heap_trims_done();
+bool heap_trim_pending();
 
 }  // namespace kelto::runtime

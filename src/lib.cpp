@@ -9,7 +9,6 @@
 #include "platform/gtk/gtk_process_setup.hpp"
 #include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "platform/platform.hpp"
-#include "runtime/allocator.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/spelling_languages.hpp"
@@ -73,8 +72,6 @@ void run() {
 void run_with_overrides(const RunOverrides& overrides) {
     // Whatever escapes a thread anywhere ends the process with the fatal report too.
     runtime::install_terminate_handler();
-    // Before any worker thread makes a heap of its own.
-    runtime::return_large_blocks_to_the_system();
     auto invoke_key = host::make_invoke_key_or_exit();
     std::shared_ptr<const host::AssetSource> assets = make_embedded_assets();
     if (overrides.wrap_assets) {

@@ -13,6 +13,7 @@
 #include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_webview.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
+#include "runtime/allocator.hpp"
 #include "runtime/ascii.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
@@ -52,6 +53,9 @@ struct BodyReader {
     BodyReader(MainThreadRef<GInputStream> body_stream, std::size_t body_limit,
                std::function<void(SchemeRequest::BodyRead)> on_done)
         : stream(std::move(body_stream)), limit(body_limit), done(std::move(on_done)) {}
+    ~BodyReader() { runtime::note_body_size(std::max(filled, body.capacity())); }
+    BodyReader(const BodyReader&) = delete;
+    BodyReader& operator=(const BodyReader&) = delete;
 
     MainThreadRef<GInputStream> stream;
     std::vector<std::uint8_t> body;
@@ -169,6 +173,9 @@ struct BodyScanner {
           limit(body_limit),
           on_piece(std::move(piece_sink)),
           done(std::move(on_done)) {}
+    ~BodyScanner() { runtime::note_body_size(buffer.size()); }
+    BodyScanner(const BodyScanner&) = delete;
+    BodyScanner& operator=(const BodyScanner&) = delete;
 
     MainThreadRef<GInputStream> stream;
     std::vector<std::uint8_t> buffer;
@@ -385,6 +392,7 @@ class GtkSchemeRequest final : public SchemeRequest {
     }
 
     void respond(runtime::HttpResponse response) override {
+        runtime::note_body_size(response.body.size());
         // The engine ignores an answer to a request it has cancelled itself; one for a web view
         // that is gone is dropped here.
         if (answered_) {

@@ -12,6 +12,7 @@
 #include "platform/gtk/gtk_side_buttons.hpp"
 #include "platform/gtk/gtk_web_contexts.hpp"
 #include "platform/gtk/gtk_webview_policies.hpp"
+#include "runtime/allocator.hpp"
 #include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
@@ -70,6 +71,7 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     // handler is in its own world), so the main frame's committed document is the sender.
     runtime::call_or_die(
         [&] { view->observer().on_script_message(message, view->committed_url()); });
+    runtime::note_body_size(message.size());
 }
 
 void on_script_finished(GObject* source, GAsyncResult* result, gpointer data) {
@@ -178,6 +180,7 @@ void GtkWebView::evaluate_script(std::string_view script, ScriptResultCallback o
     webkit_web_view_evaluate_javascript(view_.get(), script.data(),
                                         static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, finished, data);
+    runtime::note_body_size(script.size());
 }
 
 void GtkWebView::load_url(std::string_view url) {

@@ -1,12 +1,19 @@
 #include "runtime/allocator.hpp"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 namespace kelto::runtime {
 namespace {
+
+using namespace std::chrono_literals;
 
 // Keeps the compiler from pairing a malloc with its free and leaving both out.
 void* allocate(std::size_t size) {
@@ -15,23 +22,87 @@ void* allocate(std::size_t size) {
     return block;
 }
 
-std::size_t mapped_bytes() {
-    return mallinfo2().hblkhd;
+std::size_t resident_bytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-TEST(Allocator, LargeBlocksStayMappedAfterALargeBlockIsFreed) {
+// Waits for the trim thread, not for a time: the deadline only keeps a broken one from hanging.
+bool wait_for_trims(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (heap_trims_done() < count) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+void wait_until_no_trim_pending() {
+    const std::size_t trims = heap_trims_done();
+    if (heap_trim_pending()) {
+        ASSERT_TRUE(wait_for_trims(trims + 1));
+    }
+}
+
+TEST(Allocator, FreedHeapPagesGoBackToTheSystemAfterALargeBody) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers bring allocators of their own";
 #endif
-    return_large_blocks_to_the_system();
-    constexpr std::size_t kSize = 1 << 20;
-    std::free(allocate(kSize));
-    // Left to itself the library would now take a block this size from the heap.
-    const std::size_t before = mapped_bytes();
-    void* block = allocate(kSize);
-    EXPECT_GE(mapped_bytes(), before + kSize);
-    std::free(block);
-    EXPECT_EQ(mapped_bytes(), before);
+    wait_until_no_trim_pending();
+    // 32 MiB in heap-sized blocks, each followed by a small block that stays, so that what is
+    // freed lies inside the heap, where freeing alone gives nothing back.
+    constexpr std::size_t kBlock = 64 * 1024;
+    constexpr std::size_t kBlocks = 512;
+    std::vector<void*> large;
+    std::vector<void*> kept;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+        large.push_back(allocate(kBlock));
+        std::memset(large.back(), 1, kBlock);
+        kept.push_back(allocate(64));
+    }
+    for (void* block : large) {
+        std::free(block);
+    }
+    const std::size_t held = resident_bytes();
+    const std::size_t trims = heap_trims_done();
+
+    note_body_size(kLargeBlockBytes);
+
+    ASSERT_TRUE(wait_for_trims(trims + 1));
+    EXPECT_LT(resident_bytes() + kBlocks * kBlock * 3 / 4, held);
+    for (void* block : kept) {
+        std::free(block);
+    }
+}
+
+TEST(Allocator, OnlyLargeBodiesAskForATrim) {
+    wait_until_no_trim_pending();
+    note_body_size(0);
+    note_body_size(kLargeBlockBytes - 1);
+    EXPECT_FALSE(heap_trim_pending());
+    const std::size_t trims = heap_trims_done();
+    note_body_size(kLargeBlockBytes);
+    EXPECT_TRUE(heap_trim_pending() || heap_trims_done() > trims);
+    ASSERT_TRUE(wait_for_trims(trims + 1));
+}
+
+TEST(Allocator, RequestsWhileATrimIsPendingShareIt) {
+    wait_until_no_trim_pending();
+    const std::size_t trims = heap_trims_done();
+    for (int i = 0; i < 3; ++i) {
+        trim_heaps_soon(100ms);
+    }
+    ASSERT_TRUE(wait_for_trims(trims + 1));
+    EXPECT_EQ(heap_trims_done(), trims + 1);
+    EXPECT_FALSE(heap_trim_pending());
+    // A request after the trim gets one of its own.
+    trim_heaps_soon(0ms);
+    EXPECT_TRUE(wait_for_trims(trims + 2));
 }
 
 }  // namespace
