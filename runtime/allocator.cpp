@@ -46,6 +46,11 @@ void trim_when_asked(Trimmer& trim) {
 
 }  // namespace
 
+void limit_heaps() {
+    // Leaves the library's thresholds to follow the blocks freed, as setting them would not.
+    mallopt(M_ARENA_MAX, kMostHeaps);
+}
+
 void trim_heaps_soon(std::chrono::milliseconds delay) {
     Trimmer& trim = trimmer();
     const std::lock_guard lock(trim.mutex);

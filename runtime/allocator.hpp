@@ -7,6 +7,16 @@ namespace kelto::runtime {
 // Blocks of this size and more are large: a body or an answer of this size asks for a trim.
 inline constexpr std::size_t kLargeBlockBytes = 128 * 1024;
 
+// Heaps the C library makes at most: the main thread's and one that the worker threads share.
+inline constexpr int kMostHeaps = 2;
+
+// Keeps the C library to `kMostHeaps` heaps. Each heap keeps the free space at its end up to the
+// library's trim threshold, which follows the largest block freed and which a trim leaves alone
+// in all but the main thread's heap: with a heap per worker thread the host held about 25 MiB
+// more under a long mix of calls, and answered no more of them. Call once, early in `run`,
+// before other threads start.
+void limit_heaps();
+
 // How long after a large body the heaps are trimmed: a burst of large calls reuses the blocks
 // its first call freed, and a long run of them gives back what is free once per this time.
 inline constexpr std::chrono::milliseconds kTrimDelay{1000};

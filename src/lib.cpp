@@ -9,6 +9,7 @@
 #include "platform/gtk/gtk_process_setup.hpp"
 #include "platform/gtk/gtk_resolve_ahead.hpp"
 #include "platform/platform.hpp"
+#include "runtime/allocator.hpp"
 #include "runtime/fatal.hpp"
 #include "runtime/main_thread.hpp"
 #include "runtime/spelling_languages.hpp"
@@ -72,6 +73,8 @@ void run() {
 void run_with_overrides(const RunOverrides& overrides) {
     // Whatever escapes a thread anywhere ends the process with the fatal report too.
     runtime::install_terminate_handler();
+    // Before any other thread takes a heap of its own.
+    runtime::limit_heaps();
     auto invoke_key = host::make_invoke_key_or_exit();
     std::shared_ptr<const host::AssetSource> assets = make_embedded_assets();
     if (overrides.wrap_assets) {

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <latch>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,23 +55,71 @@ void wait_until_no_trim_pending() {
     }
 }
 
+// The heaps the C library has made, as its own report lists them.
+std::size_t heap_count() {
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* report = open_memstream(&text, &size);
+    malloc_info(0, report);
+    std::fclose(report);
+    const std::string listing(text, size);
+    std::free(text);
+    std::size_t count = 0;
+    for (auto at = listing.find("<heap nr="); at != std::string::npos;
+         at = listing.find("<heap nr=", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST(Allocator, ThreadsShareTheHeapsOnceLimited) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers bring allocators of their own";
+#endif
+    limit_heaps();
+    // Heaps made before (by other tests in this process) stay; no more are made.
+    const std::size_t before = heap_count();
+    // Threads that allocate at the same time would each get a heap of their own.
+    constexpr int kThreads = 8;
+    std::latch allocated(kThreads);
+    std::latch done(1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&] {
+            void* block = allocate(4096);
+            allocated.count_down();
+            done.wait();
+            std::free(block);
+        });
+    }
+    allocated.wait();
+    const std::size_t heaps = heap_count();
+    done.count_down();
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_LE(heaps, std::max(before, static_cast<std::size_t>(kMostHeaps)));
+}
+
 TEST(Allocator, FreedHeapPagesGoBackToTheSystemAfterALargeBody) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers bring allocators of their own";
 #endif
     wait_until_no_trim_pending();
-    // 32 MiB in heap-sized blocks, each followed by a small block that stays, so that what is
-    // freed lies inside the heap, where freeing alone gives nothing back.
+    // 32 MiB in heap-sized blocks, each between two that stay, so that what is freed lies inside
+    // the heap, where freeing alone gives nothing back.
     constexpr std::size_t kBlock = 64 * 1024;
     constexpr std::size_t kBlocks = 512;
-    std::vector<void*> large;
+    std::vector<void*> freed;
     std::vector<void*> kept;
     for (std::size_t i = 0; i < kBlocks; ++i) {
-        large.push_back(allocate(kBlock));
-        std::memset(large.back(), 1, kBlock);
-        kept.push_back(allocate(64));
+        for (auto* blocks : {&kept, &freed}) {
+            blocks->push_back(allocate(kBlock));
+            std::memset(blocks->back(), 1, kBlock);
+        }
     }
-    for (void* block : large) {
+    kept.push_back(allocate(kBlock));
+    for (void* block : freed) {
         std::free(block);
     }
     const std::size_t held = resident_bytes();
