@@ -29,6 +29,26 @@ std::string invalid_type(const boost::json::value& value, std::string_view expec
 // "invalid value: <value>, expected <what>": the right type, out of range.
 std::string invalid_value(const boost::json::value& value, std::string_view expected);
 
+// Every element of an array, each read by `read_one`; the first fault ends the read. Anything
+// but an array is an invalid type, `expected` naming the sequence wanted.
+template <class ReadOne>
+auto read_sequence(const boost::json::value& value, std::string_view expected, ReadOne read_one)
+    -> Read<std::vector<
+        typename std::invoke_result_t<ReadOne&, const boost::json::value&>::value_type>> {
+    const auto* array = value.if_array();
+    if (array == nullptr) {
+        return std::unexpected(invalid_type(value, expected));
+    }
+    std::vector<typename std::invoke_result_t<ReadOne&, const boost::json::value&>::value_type>
+        items;
+    items.reserve(array->size());
+    for (const auto& element : *array) {
+        KELTO_TRY(auto item, read_one(element));
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
 // Converts one JSON value to T; the error is the fault's cause. Specialise it for a new argument
 // type.
 template <class T>
@@ -66,17 +86,7 @@ struct ArgumentType<std::int32_t> {
 template <class T>
 struct ArgumentType<std::vector<T>> {
     static std::expected<std::vector<T>, std::string> read(const boost::json::value& value) {
-        const auto* array = value.if_array();
-        if (array == nullptr) {
-            return std::unexpected(invalid_type(value, "a sequence"));
-        }
-        std::vector<T> items;
-        items.reserve(array->size());
-        for (const auto& element : *array) {
-            KELTO_TRY(auto item, ArgumentType<T>::read(element));
-            items.push_back(std::move(item));
-        }
-        return items;
+        return read_sequence(value, "a sequence", ArgumentType<T>::read);
     }
 };
 

@@ -46,9 +46,7 @@ DragDropInterceptor::DragDropInterceptor(GtkWidget* webview, Sink sink)
 }
 
 DragDropInterceptor::~DragDropInterceptor() {
-    if (leave_source_ != 0) {
-        g_source_remove(leave_source_);
-    }
+    leave_source_.cancel();
     g_signal_handlers_disconnect_by_data(widget_, this);
 }
 
@@ -80,11 +78,8 @@ void DragDropInterceptor::begin(GdkDragContext* context, drag_drop::Position pos
 gboolean DragDropInterceptor::on_motion(GtkWidget*, GdkDragContext* context, gint x, gint y,
                                         guint time, gpointer self) {
     auto* interceptor = static_cast<DragDropInterceptor*>(self);
-    if (interceptor->leave_source_ != 0) {
-        // Back over the web view before the leave was reported: the drag goes on.
-        g_source_remove(interceptor->leave_source_);
-        interceptor->leave_source_ = 0;
-    }
+    // Back over the web view before the leave was reported: the drag goes on.
+    interceptor->leave_source_.cancel();
     const drag_drop::Position position{x, y};
     if (interceptor->context_ != context) {
         interceptor->begin(context, position, time);
@@ -101,11 +96,8 @@ gboolean DragDropInterceptor::on_motion(GtkWidget*, GdkDragContext* context, gin
 gboolean DragDropInterceptor::on_drop(GtkWidget*, GdkDragContext* context, gint x, gint y,
                                       guint time, gpointer self) {
     auto* interceptor = static_cast<DragDropInterceptor*>(self);
-    if (interceptor->leave_source_ != 0) {
-        // The leave that GTK sends just before every drop.
-        g_source_remove(interceptor->leave_source_);
-        interceptor->leave_source_ = 0;
-    }
+    // The leave that GTK sends just before every drop.
+    interceptor->leave_source_.cancel();
     if (interceptor->context_ != context) {
         interceptor->reset();
         interceptor->context_ = context;
@@ -131,16 +123,16 @@ void DragDropInterceptor::on_leave(GtkWidget* widget, GdkDragContext* context, g
                                    gpointer self) {
     g_signal_stop_emission_by_name(widget, "drag-leave");
     auto* interceptor = static_cast<DragDropInterceptor*>(self);
-    if (interceptor->context_ != context || interceptor->leave_source_ != 0) {
+    if (interceptor->context_ != context || interceptor->leave_source_.pending()) {
         return;
     }
     // A drop may follow at once; only a leave without one is reported.
-    interceptor->leave_source_ = g_idle_add(report_leave, interceptor);
+    interceptor->leave_source_.hold(g_idle_add(report_leave, interceptor));
 }
 
 gboolean DragDropInterceptor::report_leave(gpointer self) {
     auto* interceptor = static_cast<DragDropInterceptor*>(self);
-    interceptor->leave_source_ = 0;
+    interceptor->leave_source_.ran();
     if (interceptor->entered_) {
         interceptor->emit(drag_drop::Leave{});
     }

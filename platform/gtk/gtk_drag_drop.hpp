@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/pending_source.hpp"
 #include "platform/window_events.hpp"
 
 namespace kelto::platform::gtk {
@@ -50,7 +51,8 @@ class DragDropInterceptor {
     drag_drop::Position position_;
     // What each outstanding data request is for, oldest first.
     std::deque<Wanted> wanted_;
-    guint leave_source_ = 0;
+    // The leave waiting to be reported, unless a drop or motion comes first.
+    PendingSource leave_source_;
 };
 
 }  // namespace kelto::platform::gtk

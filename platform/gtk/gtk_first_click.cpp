@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/gtk/callback_data.hpp"
+#include "platform/gtk/pending_source.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 constexpr const char* kStateKey = "kelto-first-click";
 
 struct FirstClickState {
-    FirstClickState() = default;
-    ~FirstClickState() {
-        if (settle_source != 0) {
-            g_source_remove(settle_source);
-        }
-    }
-    FirstClickState(const FirstClickState&) = delete;
-    FirstClickState& operator=(const FirstClickState&) = delete;
-
     // Set when the window has become active and no press has come since.
     bool just_activated = false;
     // The window system's clock when the activation was seen: a press stamped no later than
@@ -28,7 +20,7 @@ struct FirstClickState {
     // queued with the activation is taken for it (until the low-priority idle has run).
     bool has_activation_time = false;
     guint32 activation_time = 0;
-    guint settle_source = 0;
+    PendingSource settle_source;
     guint swallowed_button = 0;
 };
 
@@ -39,7 +31,7 @@ FirstClickState& state_of(GtkWidget* webview) {
 gboolean settle(gpointer data) {
     auto& state = *static_cast<FirstClickState*>(data);
     state.just_activated = false;
-    state.settle_source = 0;
+    state.settle_source.ran();
     return G_SOURCE_REMOVE;
 }
 
@@ -56,8 +48,8 @@ void on_active_changed(GObject* window, GParamSpec*, gpointer webview) {
         return;
     }
     state.has_activation_time = false;
-    if (state.settle_source == 0) {
-        state.settle_source = g_idle_add_full(G_PRIORITY_LOW, settle, &state, nullptr);
+    if (!state.settle_source.pending()) {
+        state.settle_source.hold(g_idle_add_full(G_PRIORITY_LOW, settle, &state, nullptr));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
+#include "platform/gtk/pending_source.hpp"
 #include "runtime/restart_budget.hpp"
 
 namespace kelto::platform::gtk {
@@ -16,19 +17,10 @@ constexpr const char* kDownloadsRefusedKey = "kelto-downloads-refused";
 
 // Per web view; freed with it.
 struct PolicyState {
-    PolicyState() = default;
-    ~PolicyState() {
-        if (reload_source != 0) {
-            g_source_remove(reload_source);
-        }
-    }
-    PolicyState(const PolicyState&) = delete;
-    PolicyState& operator=(const PolicyState&) = delete;
-
     runtime::RestartBudget reloads;
     // Set by a reload after a crash, cleared when its replacement process commits a page.
     bool reload_pending_start = false;
-    guint reload_source = 0;
+    PendingSource reload_source;
 };
 
 using HeldPermissionRequest = MainThreadRef<WebKitPermissionRequest>;
@@ -161,7 +153,7 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
     // Every reload starts a process, and one that dies during its launch makes the engine end
     // the whole application, so the number of starts is what is bounded.
     PolicyState& state = policy_state(view);
-    if (state.reload_source != 0) {
+    if (state.reload_source.pending()) {
         return;
     }
     const bool got_going = !state.reload_pending_start;
@@ -170,14 +162,14 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
     }
     state.reload_pending_start = true;
     // After the engine has finished telling of the termination.
-    state.reload_source = g_idle_add(
+    state.reload_source.hold(g_idle_add(
         [](gpointer data) -> gboolean {
             auto* reloaded = WEBKIT_WEB_VIEW(data);
-            policy_state(reloaded).reload_source = 0;
+            policy_state(reloaded).reload_source.ran();
             webkit_web_view_reload(reloaded);
             return G_SOURCE_REMOVE;
         },
-        view);
+        view));
 }
 
 gboolean on_decide_destination(WebKitDownload* download, gchar*, gpointer) {

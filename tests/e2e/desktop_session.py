@@ -40,6 +40,17 @@ def missing_tools():
     return [tool for tool in TOOLS if shutil.which(tool) is None]
 
 
+def session_for(test, services=True):
+    """A session for an engine test, closed after it; on a machine without the services'
+    tools the test is skipped."""
+    missing = missing_tools()
+    if missing:
+        test.skipTest(f"missing {missing}: scripts/install-deps.sh --tests")
+    session = DesktopSession(test.display, test.profile, services)
+    test.addCleanup(session.close)
+    return session
+
+
 class DesktopSession:
     """The bus lives while its dbus-run-session does; the services it starts inherit the
     session's environment: the display, and the profile's folders, where dconf keeps the

@@ -16,6 +16,8 @@ import threading
 import time
 import unittest
 
+import pages
+
 DESKTOP = os.environ.get("KELTO_DESKTOP", "")
 TEST_HOST = os.environ.get("KELTO_TEST_HOST", "")
 DRAG_SOURCE = os.environ.get("KELTO_DRAG_SOURCE", "")
@@ -524,6 +526,17 @@ class ServiceStandIn:
         except queue.Empty:
             raise AssertionError(f"no report from the page within {timeout}s") from None
 
+    def report_of_kind(self, kind, timeout=30, passed_over=None):
+        """The next report whose "kind" is `kind`, within `timeout` in all; the reports before it
+        are dropped, or added to the list `passed_over`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            got = self.report(max(0.1, deadline - time.monotonic()))
+            if got["kind"] == kind:
+                return got
+            if passed_over is not None:
+                passed_over.append(got)
+
     def close(self):
         self.server.shutdown()
         self.server.server_close()
@@ -727,6 +740,36 @@ class EngineTestCase(unittest.TestCase):
 
     def close_through_window_manager(self, window_id):
         self.display.close_window(window_id)
+
+    def open_history_pages(self):
+        """Serves the two history pages and opens the first, which goes on to the second;
+        answers once the second has loaded."""
+        self.service.pages["/first.html"] = pages.HISTORY_FIRST
+        self.service.pages["/second.html"] = pages.HISTORY_SECOND
+        app = self.launch_test_host("--url", self.service.url("/first.html"))
+        self.assertEqual(self.service.report()["page"], "first")
+        self.assertEqual(self.service.report()["type"], "load")
+        return app
+
+    def side_button_reports(self):
+        """What a side button pressed in the second history page reports: its mousedown and
+        mouseup, and the page the move reached, as (down, up, all three). They travel on separate
+        connections, so they are sorted by what they tell."""
+        reports = [self.service.report() for _ in range(3)]
+        down = next(r for r in reports if r.get("type") == "mousedown")
+        up = next(r for r in reports if r.get("type") == "mouseup")
+        return down, up, reports
+
+    def another_window(self, geometry, what="another window"):
+        """Opens a window of another program (xmessage) at `geometry`, closed after the test,
+        and answers its id once it is shown."""
+        other = subprocess.Popen(["xmessage", "-geometry", geometry, what], env=self.display.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(other.kill)
+        # xmessage does not say its process id: it is found by its title.
+        return wait_for(lambda: self.display.run(["xdotool", "search", "--onlyvisible", "--name",
+                                                  "^xmessage$"], check=False).split(), 10,
+                        what=what)[0]
 
     def assert_quiet_exit(self, app, timeout=10):
         self.assertEqual(app.wait(timeout), 0)

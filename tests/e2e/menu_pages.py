@@ -1,8 +1,6 @@
-"""Pages for the menu command tests. The local page runs steps that the runner publishes as the
-scripts /step/N.js on the loopback server (a script element needs no cross-origin permission);
-each step is an async function whose value the page reports. Menu clicks that reach a handler
-channel are reported as {"click": ...}. The step counter lives in session storage, so the page
-carries on after a reload."""
+"""Pages for the menu command tests. The local page runs the steps that the runner publishes
+(pages.STEP_RUNNER). Menu clicks that reach a handler channel are reported as {"click": ...}. The
+step counter lives in session storage, so the page carries on after a reload."""
 
 import pages
 
@@ -24,26 +22,13 @@ function handler(name) {
   });
   return '__CHANNEL__:' + id;
 }
-function load() {
-  const next = Number(sessionStorage.getItem('step') || '0');
-  const script = document.createElement('script');
-  script.src = `http://127.0.0.1:${reportPort}/step/${next}.js`;
-  script.onload = () => script.remove();
-  script.onerror = () => { script.remove(); setTimeout(load, 50); };
-  document.head.appendChild(script);
+function stepNumber() {
+  return Number(sessionStorage.getItem('step') || '0');
 }
-window.step = async (body) => {
-  sessionStorage.setItem('step', String(Number(sessionStorage.getItem('step') || '0') + 1));
-  let value;
-  try {
-    value = await body();
-  } catch (error) {
-    value = {thrown: String(error)};
-  }
-  await report({step: value});
-  load();
-};
-load();
+function advance() {
+  sessionStorage.setItem('step', String(stepNumber() + 1));
+}
+""" + pages.STEP_RUNNER + """
 </script>
 """
 

@@ -22,6 +22,32 @@ async function settle(promise) {
 }
 """
 
+# For local pages that run the steps a test publishes as the scripts /step/N.js on the loopback
+# server (a script element needs no cross-origin permission): each step is a call
+# step(async () => ...), and the page reports its value as {step: value}. The page defines
+# stepNumber() and advance(), which keep the count where its reloads leave it.
+STEP_RUNNER = """
+function load() {
+  const script = document.createElement('script');
+  script.src = `http://127.0.0.1:${reportPort}/step/${stepNumber()}.js`;
+  script.onload = () => script.remove();
+  script.onerror = () => { script.remove(); setTimeout(load, 50); };
+  document.head.appendChild(script);
+}
+window.step = async (body) => {
+  advance();
+  let value;
+  try {
+    value = await body();
+  } catch (error) {
+    value = {thrown: String(error)};
+  }
+  await report({step: value});
+  load();
+};
+load();
+"""
+
 
 def page(script):
     return f"<!doctype html><meta charset=utf-8><title>probe</title>{REPORT}<script>{script}</script>"

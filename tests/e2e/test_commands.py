@@ -6,7 +6,6 @@ works in."""
 import json
 import os
 import re
-import subprocess
 import unittest
 
 import command_pages
@@ -48,13 +47,6 @@ class HostCommands(harness.EngineTestCase):
         """The client area in X pixels: (x, y, width, height)."""
         width, height, x, y = self.display.client_geometry(window)
         return x, y, width, height
-
-    def window_titled(self, title):
-        for line in self.display.run(["wmctrl", "-l"], check=False).splitlines():
-            parts = line.split(None, 3)
-            if len(parts) == 4 and parts[3] == title:
-                return parts[0]
-        return None
 
     def frame_extents(self, window):
         out = self.display.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"])
@@ -109,13 +101,7 @@ class HostCommands(harness.EngineTestCase):
             self.assert_geometry(window, self.geometry())
             self.check_webview_fills_the_content(window, self.ask("plugin:window|inner_size"))
         with self.subTest("focus taken by another window and given back"):
-            thief = subprocess.Popen(["xmessage", "-geometry", "+50+50", "focus thief"],
-                                     env=self.display.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-            self.addCleanup(thief.kill)
-            # xmessage does not announce its process id; it is found by its title.
-            thief_window = harness.wait_for(lambda: self.window_titled("xmessage"), 10,
-                                            what="the second window")
+            thief_window = self.another_window("+50+50", "the focus thief")
             self.display.run(["xdotool", "windowactivate", "--sync", thief_window])
             self.until("plugin:window|is_focused", False, "the window to lose the focus")
             self.display.run(["xdotool", "windowactivate", "--sync", window])

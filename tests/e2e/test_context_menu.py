@@ -5,7 +5,6 @@ are read as a screen reader reads them (AT-SPI on the session bus) and chosen wi
 import json
 import os
 import subprocess
-import time
 
 import desktop_session
 import harness
@@ -69,11 +68,7 @@ class ContextMenu(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        missing = desktop_session.missing_tools()
-        if missing:
-            self.skipTest(f"missing {missing}: scripts/install-deps.sh --tests")
-        self.session = desktop_session.DesktopSession(self.display, self.profile)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self)
         self.service.pages.update({
             "/page.html": PAGE, "/next.html": NEXT, "/image.svg": (IMAGE, "image/svg+xml"),
             "/frame.html": "<!doctype html><body style='margin: 0'>a frame of its own",
@@ -93,11 +88,7 @@ class ContextMenu(harness.EngineTestCase):
         self.boxes = shown["boxes"]
 
     def next_report(self, kind, timeout=30):
-        deadline = time.monotonic() + timeout
-        while True:
-            got = self.service.report(max(0.1, deadline - time.monotonic()))
-            if got["kind"] == kind:
-                return got
+        return self.service.report_of_kind(kind, timeout)
 
     def point(self, element, dx=10, dy=None):
         left, top, width, height = self.boxes[element]

@@ -36,11 +36,9 @@ class DesktopStyle(harness.EngineTestCase):
 
     def setUp(self):
         super().setUp()
-        missing = desktop_session.missing_tools()
-        if missing:
-            self.skipTest(f"missing {missing}: scripts/install-deps.sh --tests")
-        self.session = desktop_session.DesktopSession(self.display, self.profile)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self)
+        # Reports of another kind than the one waited for.
+        self.unexpected = []
         self.assets = self.folder("kelto-style-", {"style.html": STYLE_PAGE})
 
     def start(self, *args):
@@ -52,12 +50,7 @@ class DesktopStyle(harness.EngineTestCase):
         return app, window, start
 
     def next_report(self, kind, timeout=30):
-        deadline = time.monotonic() + timeout
-        while True:
-            got = self.service.report(max(0.1, deadline - time.monotonic()))
-            if got["kind"] == kind:
-                return got
-            self.unexpected.append(got)
+        return self.service.report_of_kind(kind, timeout, passed_over=self.unexpected)
 
     def brightness(self, window, name):
         """The mean brightness (0 black to 1 white) of the window's menu bar and of its page, as
@@ -83,7 +76,6 @@ class DesktopStyle(harness.EngineTestCase):
         self.session.wait_for_portal(scheme)
 
     def test_dark_at_start_then_live_switches_reach_page_theme_event_and_menu_bar(self):
-        self.unexpected = []
         # The desktop has its style set and its portal running before the application starts.
         self.switch("prefer-dark", 1)
         app, window, start = self.start()
@@ -112,7 +104,6 @@ class DesktopStyle(harness.EngineTestCase):
             "gtk-3.0/settings.ini": "[Settings]\ngtk-application-prefer-dark-theme=1\n"})
 
     def test_no_preference_is_the_toolkits_own_style(self):
-        self.unexpected = []
         self.prefer_dark_in_the_toolkits_own_settings()
         self.switch("default", 0)
         app, window, start = self.start()
@@ -126,8 +117,7 @@ class DesktopStyle(harness.EngineTestCase):
 
     def test_without_a_portal_the_toolkits_own_settings_stand(self):
         self.session.close()
-        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self, services=False)
         self.prefer_dark_in_the_toolkits_own_settings()
         app, window, start = self.start()
         self.assertEqual((start["dark"], start["theme"]), (True, "dark"))
@@ -135,10 +125,8 @@ class DesktopStyle(harness.EngineTestCase):
         self.assertEqual(app.wait(10), 0)
 
     def test_a_late_answer_is_followed_when_it_comes(self):
-        self.unexpected = []
         self.session.close()
-        self.session = desktop_session.DesktopSession(self.display, self.profile, services=False)
-        self.addCleanup(self.session.close)
+        self.session = desktop_session.session_for(self, services=False)
         portal = subprocess.Popen(
             [desktop_session.SYSTEM_PYTHON, os.path.join(desktop_session.HERE, "slow_portal.py"),
              "4", "1"], env=self.session.tool_env, stdout=subprocess.PIPE, text=True)
@@ -155,7 +143,6 @@ class DesktopStyle(harness.EngineTestCase):
         self.wait_for_style(window, "style-late-answer.png", dark=True)
 
     def test_a_forced_theme_wins_over_the_desktop(self):
-        self.unexpected = []
         self.switch("prefer-dark", 1)
         app, window, start = self.start("--theme", "light")
         self.assertEqual((start["dark"], start["theme"]), (False, "light"))

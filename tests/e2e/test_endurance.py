@@ -27,25 +27,7 @@ function advance() {
   query.set('step', String(stepNumber() + 1));
   history.replaceState(null, '', '?' + query);
 }
-function load() {
-  const script = document.createElement('script');
-  script.src = `http://127.0.0.1:${reportPort}/step/${stepNumber()}.js`;
-  script.onload = () => script.remove();
-  script.onerror = () => { script.remove(); setTimeout(load, 50); };
-  document.head.appendChild(script);
-}
-window.step = async (body) => {
-  advance();
-  let value;
-  try {
-    value = await body();
-  } catch (error) {
-    value = {thrown: String(error)};
-  }
-  await report({step: value});
-  load();
-};
-load();
+""" + pages.STEP_RUNNER + """
 </script>
 """
 

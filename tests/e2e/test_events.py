@@ -101,15 +101,7 @@ class Events(harness.EngineTestCase):
             self.assertLessEqual(abs(moved["payload"]["x"] - x), 40, moved)
             self.assertLessEqual(abs(moved["payload"]["y"] - y), 60, moved)
         with self.subTest("blur and focus"):
-            other = subprocess.Popen(["xmessage", "-geometry", "+500+500", "another window"],
-                                     env=self.display.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-            self.addCleanup(other.kill)
-            # xmessage does not say its process id: find it by its title.
-            other_window = harness.wait_for(
-                lambda: self.display.run(["xdotool", "search", "--onlyvisible", "--name",
-                                          "^xmessage$"], check=False).split(), 10,
-                what="the other window")[0]
+            other_window = self.another_window("+500+500")
             self.display.run(["xdotool", "windowactivate", other_window])
             self.window_event("shell://blur", None)
             self.display.run(["xdotool", "windowactivate", window])

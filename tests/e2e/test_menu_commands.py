@@ -41,8 +41,7 @@ class MenuCommands(harness.EngineTestCase):
 
     def leave(self, navigation):
         """Reports, then runs `navigation`: a document that is going away may drop its fetches."""
-        script = ("sessionStorage.setItem('step', String(Number(sessionStorage.getItem('step'))"
-                  " + 1)); report({step: 'leaving'}).then(() => { " + navigation + "; });")
+        script = "advance(); report({step: 'leaving'}).then(() => { " + navigation + "; });"
         self.service.pages[f"/step/{self.steps}.js"] = (script, "application/javascript")
         self.steps += 1
         self.assertEqual(self.next_report("step"), "leaving")

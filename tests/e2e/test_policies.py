@@ -63,19 +63,12 @@ class WebViewPolicies(harness.EngineTestCase):
         self.assertEqual(len(self.display.windows_of(app.pid)), 1)
 
     def test_side_buttons_move_through_history_unless_the_page_cancels(self):
-        self.service.pages["/first.html"] = pages.HISTORY_FIRST
-        self.service.pages["/second.html"] = pages.HISTORY_SECOND
-        app = self.launch_test_host("--url", self.service.url("/first.html"))
-        self.assertEqual(self.service.report()["page"], "first")
-        self.assertEqual(self.service.report()["type"], "load")
+        app = self.open_history_pages()
         window = app.main_window()
         bar = self.menu_bar_height(window)
 
         self.click(window, 100, bar + 120, "8")
-        # The reports travel on separate connections: sort them by what they tell.
-        reports = [self.service.report() for _ in range(3)]
-        down = next(r for r in reports if r.get("type") == "mousedown")
-        up = next(r for r in reports if r.get("type") == "mouseup")
+        down, up, reports = self.side_button_reports()
         common = {"page": "second", "button": 3, "detail": 1, "x": 100, "y": 120,
                   "clientX": 100, "clientY": 120, "pageX": 100, "layerY": 120, "screenX": 100,
                   "shiftKey": False, "ctrlKey": False, "bubbles": True, "cancelable": True,

@@ -4,7 +4,6 @@ the user's data folders. Each test has a session bus of its own (dbus-run-sessio
 
 import os
 import shutil
-import subprocess
 import time
 import unittest
 
@@ -65,14 +64,7 @@ class SingleInstance(harness.EngineTestCase):
         self.display.wait_for_focus(window)
         time.sleep(1.0)  # let the first page settle its storage
         # Another window over ours, with the focus.
-        cover = subprocess.Popen(["xmessage", "-geometry", "900x900+0+0", "cover"],
-                                 env=self.display.env, stdout=subprocess.DEVNULL,
-                                 stderr=subprocess.DEVNULL)
-        self.addCleanup(cover.kill)
-        cover_window = harness.wait_for(
-            lambda: self.display.run(["xdotool", "search", "--onlyvisible", "--name",
-                                      "^xmessage$"], check=False).split(), 10,
-            what="the covering window")[0]
+        cover_window = self.another_window("900x900+0+0", "the covering window")
         self.display.run(["xdotool", "windowactivate", "--sync", cover_window])
         harness.wait_for(lambda: self.stacking_top() == int(cover_window), 10,
                          what="the cover on top")

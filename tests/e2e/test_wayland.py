@@ -386,21 +386,14 @@ class WaylandSession(harness.EngineTestCase):
         self.assertTrue(self.service.reports.empty(), self.service.reports.queue)
 
     def test_the_back_button_goes_back_and_a_killed_page_comes_back(self):
-        self.service.pages["/first.html"] = pages.HISTORY_FIRST
-        self.service.pages["/second.html"] = pages.HISTORY_SECOND
-        app = self.launch_test_host("--url", self.service.url("/first.html"))
-        self.assertEqual(self.service.report()["page"], "first")
-        self.assertEqual(self.service.report()["type"], "load")
+        app = self.open_history_pages()
         window = app.main_window()
         self.display.wait_for_focus(window)
 
         left, top = self.web_view_origin(window)
         self.display.move_pointer(left + 100, top + 120)
         self.display.click(8)
-        # The reports travel on separate connections: sort them by what they tell.
-        reports = [self.service.report() for _ in range(3)]
-        down = next(r for r in reports if r.get("type") == "mousedown")
-        up = next(r for r in reports if r.get("type") == "mouseup")
+        down, up, reports = self.side_button_reports()
         self.assertEqual((down["button"], down["buttons"], down["x"], down["y"]), (3, 8, 100, 120))
         self.assertEqual((up["button"], up["buttons"]), (3, 0))
         self.assertIn({"page": "first"}, reports)  # back

@@ -209,17 +209,7 @@ Read<ItemPayload> read_item_payload(const value& json) {
 }
 
 Read<std::vector<ItemPayload>> read_item_payloads(const value& json) {
-    const auto* array = json.if_array();
-    if (array == nullptr) {
-        return std::unexpected(invalid_type(json, "a sequence of menu items"));
-    }
-    std::vector<ItemPayload> items;
-    items.reserve(array->size());
-    for (const auto& element : *array) {
-        KELTO_TRY(auto item, read_item_payload(element));
-        items.push_back(std::move(item));
-    }
-    return items;
+    return read_sequence(json, "a sequence of menu items", read_item_payload);
 }
 
 Read<NewItemOptions> read_new_item_options(const value& json) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/built_access_list.hpp"
+
 namespace kelto::app {
 namespace {
 
@@ -250,17 +252,13 @@ std::string dashed(std::string command) {
 class AccessListTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        auto built = build_access_list();
+        const auto& built = test::built_access_list();
         ASSERT_TRUE(built.has_value()) << built.error();
-        list_ = new AccessList(std::move(*built));
+        list_ = &*built;
     }
-    static void TearDownTestSuite() {
-        delete list_;
-        list_ = nullptr;
-    }
-    static AccessList* list_;
+    static const AccessList* list_;
 };
-AccessList* AccessListTest::list_ = nullptr;
+const AccessList* AccessListTest::list_ = nullptr;
 
 TEST_F(AccessListTest, ResolvedListGrantsExactlyTheTableToLocalMainWindowPages) {
     const Grant expected_grant{.context = LocalContext{},

@@ -10,7 +10,7 @@
 
 #include "host/acl/command_identifier.hpp"
 #include "host/acl/resolve_access.hpp"
-#include "src/access_list.hpp"
+#include "tests/support/built_access_list.hpp"
 #include "tests/support/manifest_command_families.hpp"
 
 namespace kelto::host::acl {
@@ -44,17 +44,13 @@ std::string not_allowed(const std::string& command) {
 class JudgeCallTest : public ::testing::TestWithParam<JudgeCase> {
   protected:
     static void SetUpTestSuite() {
-        auto built = app::build_access_list();
+        const auto& built = test::built_access_list();
         ASSERT_TRUE(built.has_value());
-        list_ = new AccessList(std::move(*built));
+        list_ = &*built;
     }
-    static void TearDownTestSuite() {
-        delete list_;
-        list_ = nullptr;
-    }
-    static AccessList* list_;
+    static const AccessList* list_;
 };
-AccessList* JudgeCallTest::list_ = nullptr;
+const AccessList* JudgeCallTest::list_ = nullptr;
 
 TEST_P(JudgeCallTest, JudgesCall) {
     const auto& param = GetParam();
@@ -136,7 +132,7 @@ TEST(JudgeCallCustomListTest, RoutingAndChecksFollowTheList) {
     list.allowed["plugin:window|theme"] = {remote_service, local_main};
     list.denied["plugin:window|theme"] = {Grant{LocalContext{}, {"nobody"}, {}, std::nullopt}};
     list.has_app_manifest = true;
-    const test::ManifestCommandFamilies families(app::build_access_list().value().manifests);
+    const test::ManifestCommandFamilies families(test::built_access_list().value().manifests);
     const Origin local = LocalOrigin{};
     const Origin service = RemoteOrigin{url("https://apps.kelto.example/app")};
     const Origin elsewhere = RemoteOrigin{url("https://elsewhere.example/app")};

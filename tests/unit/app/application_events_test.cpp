@@ -36,6 +36,18 @@ class ApplicationEventsTest : public ::testing::Test {
         EXPECT_EQ(app->run(nullptr), 0);
     }
     test::FakeWindow& main() { return *platform.windows.at(0); }
+    // Opens the window "second" and commits its page; null, with a failure, when it cannot open.
+    test::FakeWindow* open_second_window() {
+        WindowConfig second;
+        second.label = "second";
+        if (!app->create_window(second)) {
+            ADD_FAILURE() << "the second window did not open";
+            return nullptr;
+        }
+        auto& window = *platform.windows.at(1);
+        window.webview_observer.on_load_committed();
+        return &window;
+    }
     std::vector<std::string>& evaluated() { return main().view.evaluated; }
 
     std::string event_command(const std::string& command, std::string_view payload,
@@ -156,21 +168,18 @@ TEST_F(ApplicationEventsTest, CreatedWindowsAreAnnouncedToEveryListener) {
 
 TEST_F(ApplicationEventsTest, OtherWindowsHearThatAWindowIsDestroyed) {
     run([&] {
-        WindowConfig second;
-        second.label = "second";
-        ASSERT_TRUE(app->create_window(second));
-        auto& second_window = *platform.windows.at(1);
-        second_window.webview_observer.on_load_committed();
+        auto* second = open_second_window();
+        ASSERT_NE(second, nullptr);
         // The closing window's own page is gone; it does not stop the delivery to the other.
         EXPECT_EQ(listen("shell://destroyed", R"({"kind":"Window","label":"main"})"), "ok:0");
         EXPECT_EQ(listen("shell://destroyed", R"({"kind":"Window","label":"main"})", "second"),
                   "ok:1");
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
-        ASSERT_FALSE(second_window.view.evaluated.empty());
-        EXPECT_NE(second_window.view.evaluated.back().find(
+        ASSERT_FALSE(second->view.evaluated.empty());
+        EXPECT_NE(second->view.evaluated.back().find(
                       "({event: \"shell://destroyed\", payload: null}, [1])"),
                   std::string::npos)
-            << second_window.view.evaluated.back();
+            << second->view.evaluated.back();
     });
 }
 
@@ -202,11 +211,8 @@ TEST_F(ApplicationEventsTest, ChannelMessagesFromAWorkerReachThePageInOrderThenT
 // web view closing, takes it away, and another web view's stays.
 TEST_F(ApplicationEventsTest, QueuedChannelDataGoesWithTheDocumentItWasFor) {
     run([&] {
-        WindowConfig second;
-        second.label = "second";
-        ASSERT_TRUE(app->create_window(second));
-        auto& second_window = *platform.windows.at(1);
-        second_window.webview_observer.on_load_committed();
+        auto* second = open_second_window();
+        ASSERT_NE(second, nullptr);
         const std::string large = "\"" + std::string(9000, 'x') + "\"";
         app->open_channel("main", 5)->send_json(large);
         app->open_channel("main", 6)->send_json(large);
@@ -217,7 +223,7 @@ TEST_F(ApplicationEventsTest, QueuedChannelDataGoesWithTheDocumentItWasFor) {
         EXPECT_EQ(queue.size(), 1u);
         EXPECT_TRUE(queue.take(2, "second"));
         app->open_channel("second", 8)->send_json(large);
-        second_window.window_observer.on_window_event(platform::window_event::CloseRequested{});
+        second->window_observer.on_window_event(platform::window_event::CloseRequested{});
         EXPECT_EQ(queue.size(), 0u);
     });
 }

@@ -7,7 +7,7 @@
 
 #include "host/commands/channel_family.hpp"
 #include "host/commands/command_list_family.hpp"
-#include "src/access_list.hpp"
+#include "tests/support/built_access_list.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -47,9 +47,9 @@ struct Answer {
 class BridgeDispatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto built = app::build_access_list();
+        const auto& built = test::built_access_list();
         ASSERT_TRUE(built.has_value());
-        access_ = std::move(built->resolved);
+        access_ = built->resolved;
         // Families of fixed command sets, so that the texts do not follow the real families.
         auto window = std::make_unique<ThreadedWindowFamily>();
         window_ = window.get();

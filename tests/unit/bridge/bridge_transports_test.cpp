@@ -9,7 +9,7 @@
 
 #include "host/commands/channel_family.hpp"
 #include "platform/main_loop.hpp"
-#include "src/access_list.hpp"
+#include "tests/support/built_access_list.hpp"
 #include "tests/support/fake_scheme_request.hpp"
 
 namespace kelto::host::bridge {
@@ -67,9 +67,9 @@ class MainPage final : public BridgePages {
 class BridgeTransportsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto built = app::build_access_list();
+        const auto& built = test::built_access_list();
         ASSERT_TRUE(built.has_value());
-        access_ = std::move(built->resolved);
+        access_ = built->resolved;
         queue_->set_wake_source(std::make_unique<NoWake>());
         ASSERT_TRUE(families_
                         .register_family(std::make_unique<channels::ChannelFamily>(
