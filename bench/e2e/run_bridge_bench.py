@@ -11,7 +11,9 @@ What is measured, per run (times by the page with performance.now(), which WebKi
                    calls; a batch of --calls calls is timed as a whole and the per-call figure is
                    the batch time / calls. Median over the run's batches.
   1 MiB, 10 MiB    one ArrayBuffer of that size sent and echoed back (upload + answer + reading the
-                   answer); median over --large-repeats round trips after one unmeasured.
+                   answer), --large-repeats round trips after one unmeasured, timed as one batch:
+                   the figure is the batch time / round trips (each trip's own time, in whole
+                   milliseconds, is kept in the JSON as `large`).
 on two transports:
   custom scheme    product: __SHELL_INTERNALS__.invoke('echo', payload) over the "ipc" scheme;
                    floor: fetch('ipc://localhost/echo', POST) reading the echoed body.
@@ -74,11 +76,13 @@ async function measure(call) {
   }
   await mark('small-end');
   const large = {};
+  const largeMean = {};
   for (const size of [__SIZES__]) {
     const payload = filled(size);
     await call(payload);
     await mark('large' + size);
     const times = [];
+    const batchStart = performance.now();
     for (let r = 1; r <= Number(params.get('largeRepeats')); r++) {
       const start = performance.now();
       const answer = await call(payload);
@@ -86,10 +90,11 @@ async function measure(call) {
       if (sizeOf(answer) !== size) throw new Error(`echo of ${size} bytes gave ${sizeOf(answer)}`);
       times.push(elapsed);
     }
+    largeMean[size] = (performance.now() - batchStart) / times.length;
     await mark('large' + size + '-end');
     large[size] = times;
   }
-  return {small, large};
+  return {small, large, largeMean};
 }
 """
 
@@ -161,8 +166,8 @@ def figures(prefix, report, result):
     if "error" in report:
         raise RuntimeError(f"{prefix} page failed: {report['error']}")
     result[f"{prefix}_small"] = statistics.median(report["small"])
-    result[f"{prefix}_1mib"] = statistics.median(report["large"][str(MiB)])
-    result[f"{prefix}_10mib"] = statistics.median(report["large"][str(10 * MiB)])
+    result[f"{prefix}_1mib"] = report["largeMean"][str(MiB)]
+    result[f"{prefix}_10mib"] = report["largeMean"][str(10 * MiB)]
     result[f"{prefix}_raw"] = {"small": report["small"], "large": report["large"]}
 
 
@@ -253,8 +258,8 @@ def main():
     parser.add_argument("--calls", type=int, default=1000, help="calls per batch (default 1000)")
     parser.add_argument("--batches", type=int, default=3, help="batches per run (default 3)")
     parser.add_argument("--warmups", type=int, default=100, help="warm-up calls (default 100)")
-    parser.add_argument("--large-repeats", type=int, default=3,
-                        help="measured round trips per large size (default 3)")
+    parser.add_argument("--large-repeats", type=int, default=9,
+                        help="measured round trips per large size (default 9)")
     parser.add_argument("--timeout", type=float, default=300, help="per page, seconds")
     parser.add_argument("--output", help="JSON file (default: BUILD/bridge-bench.json)")
     args = parser.parse_args()

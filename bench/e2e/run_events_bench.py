@@ -18,6 +18,9 @@ every figure is a batch's time divided by its size):
                 emit call until the last listener has run. The product emits with
                 "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
                 evaluates the same delivery script with the same ids.
+  shaped fan-out 10  the same emission to 10, but the floor's request has the bridge's shape (a
+                POST of the arguments to ipc://localhost/emit with the four headers, delivering
+                before it answers); the product's figure is its fan-out 10 again.
   page dispatch the page's own share of an emission to 100 listeners: the dispatch function
                 called directly (no host), with the listener registry each side built; the
                 product's registry is made by the host's listen scripts.
@@ -103,6 +106,9 @@ function stream(count, size, raw) {
     started.catch(reject);
   });
 }
+// The four headers of a bridge call, for the floor's calls shaped as the bridge's.
+const bridgeHeaders = {'Content-Type': 'application/json', 'Shell-Callback': '1234567890',
+                       'Shell-Error': '1234567891', 'Shell-Invoke-Key': 'k'.repeat(20)};
 async function timed(times, step) {
   const start = performance.now();
   for (let i = 0; i < times; i++) await step();
@@ -116,9 +122,7 @@ addEventListener('load', async () => {
     result.call = [];
     for (let b = 0; b < config.batches; b++) result.call.push(await timed(config.emissions, call));
     const shapedCall = shell ? call : async () => (await fetch('ipc://localhost/echo', {
-      method: 'POST', body: '{}',
-      headers: {'Content-Type': 'application/json', 'Shell-Callback': '1234567890',
-                'Shell-Error': '1234567891', 'Shell-Invoke-Key': 'k'.repeat(20)}})).json();
+      method: 'POST', body: '{}', headers: bridgeHeaders})).json();
     await timed(config.warmups, shapedCall);
     result.shapedCall = [];
     for (let b = 0; b < config.batches; b++) {
@@ -136,6 +140,22 @@ addEventListener('load', async () => {
       const batches = [];
       for (let b = 0; b < config.batches; b++) batches.push(await timed(config.emissions, once));
       result['fanout' + fan] = batches;
+      if (fan === 10) {
+        // The floor's emission shaped as the bridge's call: a POST of the command's arguments
+        // to the "ipc" scheme with the bridge's four headers, which delivers before it answers.
+        const shapedEmit = shell ? once : () => new Promise((resolve) => {
+          heard = 0; done = resolve;
+          // Its answer is read as the bridge's page scripts read theirs.
+          fetch(`ipc://localhost/emit?event=${event}&ids=${ids.join(',')}`, {
+            method: 'POST', body: JSON.stringify({event}), headers: bridgeHeaders})
+            .then((response) => response.json());
+        });
+        await timed(config.warmups, shapedEmit);
+        result.shapedFanout10 = [];
+        for (let b = 0; b < config.batches; b++) {
+          result.shapedFanout10.push(await timed(config.emissions, shapedEmit));
+        }
+      }
       if (fan === 100) {
         const dispatch = window['__internal_unstable_listeners_function_id__'];
         const direct = () => new Promise((resolve) => {
@@ -172,6 +192,7 @@ def metrics(config):
             ("shapedCall", "call, floor shaped as the bridge", "ms/call")]
     rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
+    rows.append(("shapedFanout10", "emission to 10, shaped floor", "ms/emission"))
     rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))
     rows.append(("small", f"channel, {config['small']} x 16 B inline", "ms/message"))
     rows.append(("large", f"channel, {config['large']} x 1 MiB queued", "ms/MiB"))
@@ -215,7 +236,9 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--batches", type=int, default=5, help="batches per workload per run")
-    parser.add_argument("--emissions", type=int, default=100, help="emissions per batch")
+    parser.add_argument("--emissions", type=int, default=1000, help="emissions per batch")
+    parser.add_argument("--warmups", type=int, default=1000,
+                        help="untimed rounds before each workload (fewer leave the first one slow)")
     parser.add_argument("--small", type=int, default=2000, help="small messages per batch")
     parser.add_argument("--large", type=int, default=16, help="1 MiB messages per batch")
     parser.add_argument("--timeout", type=float, default=120)
@@ -228,7 +251,7 @@ def main():
         "floor": os.path.join(build, "bench", "floor", "kelto_events_floor"),
     }
     check_subjects("run_events_bench", subjects)
-    config = {"fanouts": [1, 10, 100], "warmups": 20, "batches": args.batches,
+    config = {"fanouts": [1, 10, 100], "warmups": args.warmups, "batches": args.batches,
               "emissions": args.emissions, "small": args.small, "large": args.large,
               "largeSize": 1 << 20}
     rows = metrics(config)

@@ -10,7 +10,8 @@
 //   shell://localhost/data?id=K                    answers parked message K once
 //   shell://localhost/ping                         answers null: a bare call
 //   ipc://localhost/ANYTHING                       answers null with the headers the host's
-//       bridge answers with: a call shaped as the bridge's, without the host
+//       bridge answers with: a call shaped as the bridge's, without the host; for the path
+//       /emit?event=NAME&ids=1,2,3 it first evaluates the delivery script, as /emit does
 //   anything else: the file of that name in the assets folder
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -85,15 +86,10 @@ void finish_text(WebKitURISchemeRequest* request, std::string text, const char* 
     g_bytes_unref(bytes);
 }
 
+std::string delivery_script(std::string_view uri);
+
 void emit(Floor& floor, WebKitURISchemeRequest* request, std::string_view uri) {
-    std::string script =
-        "if (typeof window['__internal_unstable_listeners_function_id__'] === 'function') { "
-        "window['__internal_unstable_listeners_function_id__']({event: '";
-    script += query_value(uri, "event");
-    script += "', payload: null}, [";
-    script += query_value(uri, "ids");
-    script += "]) }";
-    evaluate(floor, script);
+    evaluate(floor, delivery_script(uri));
     finish_text(request, "null", "application/json");
 }
 
@@ -179,8 +175,23 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data_pointer) {
     g_object_unref(input);
 }
 
+std::string delivery_script(std::string_view uri) {
+    std::string script =
+        "if (typeof window['__internal_unstable_listeners_function_id__'] === 'function') { "
+        "window['__internal_unstable_listeners_function_id__']({event: '";
+    script += query_value(uri, "event");
+    script += "', payload: null}, [";
+    script += query_value(uri, "ids");
+    script += "]) }";
+    return script;
+}
+
 // The bridge's answer to a call: its JSON with the headers the host sends.
-void answer_bridge_request(WebKitURISchemeRequest* request, gpointer) {
+void answer_bridge_request(WebKitURISchemeRequest* request, gpointer data_pointer) {
+    if (std::string_view(webkit_uri_scheme_request_get_path(request)) == "/emit") {
+        evaluate(*static_cast<Floor*>(data_pointer),
+                 delivery_script(webkit_uri_scheme_request_get_uri(request)));
+    }
     static constexpr char kNull[] = "null";
     GInputStream* stream = g_memory_input_stream_new_from_data(kNull, 4, nullptr);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, 4);
@@ -231,7 +242,7 @@ int main(int argc, char** argv) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-    webkit_web_context_register_uri_scheme(context, "ipc", answer_bridge_request, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context, "ipc", answer_bridge_request, &floor, nullptr);
     webkit_security_manager_register_uri_scheme_as_secure(security, "ipc");
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "ipc");
 
