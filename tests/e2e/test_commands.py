@@ -15,6 +15,10 @@ SCALE = 2
 BYTES_FAULT = ("invalid args `{key}` for command `{command}`: command {command} expected a value "
                "for key {key} but the IPC call used a bytes payload")
 
+# Granted to the page and provided by a family, but not asked here, one a line with the reason.
+NOT_ASKED = {
+}
+
 
 class HostCommands(harness.EngineTestCase):
 
@@ -26,9 +30,12 @@ class HostCommands(harness.EngineTestCase):
         self.assets = self.folder("kelto-commands-",
                                   {"commands.html": command_pages.COMMANDS_PAGE})
         self.batches = 0
+        # Every command asked through `batch`, so that the test can tell which it never asks.
+        self.asked = set()
 
     def batch(self, calls):
         """Runs [command, args] pairs in the page; returns [{"ok": ...} or {"error": ...}]."""
+        self.asked.update(command for command, _ in calls)
         script = "runBatch(" + json.dumps(calls) + ");"
         self.service.pages[f"/batch/{self.batches}.js"] = (script, "application/javascript")
         self.batches += 1
@@ -79,7 +86,8 @@ class HostCommands(harness.EngineTestCase):
     def test_every_granted_command_against_the_real_window(self):
         app = self.launch_test_host(
             "--url", f"shell://localhost/commands.html?port={self.service.port}",
-            "--assets", self.assets, extra_env={"GDK_SCALE": str(SCALE)})
+            "--assets", self.assets, "--print-granted", "yes",
+            extra_env={"GDK_SCALE": str(SCALE)})
         window = app.main_window()
         harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip()
                          == str(int(window, 16)), 20, what="the window to take the focus")
@@ -121,9 +129,26 @@ class HostCommands(harness.EngineTestCase):
             self.display.run(["xdotool", "mousemove", "1234", "567"])
             harness.wait_for(lambda: self.ask("plugin:window|cursor_position")
                              == {"x": 1234, "y": 567}, 10, what="the pointer")
+        with self.subTest("every command granted to the page was asked"):
+            self.assert_every_granted_command_asked(app)
 
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
+
+    def assert_every_granted_command_asked(self, app):
+        """The commands the host itself judges this page may run and a family provides (the test
+        host prints them at ready) are each asked above, or listed in NOT_ASKED with a reason."""
+        def granted_line():
+            for line in app.stdout_lines():
+                if line.startswith('{"granted":'):
+                    return json.loads(line)["granted"]
+            return None
+        granted = set(harness.wait_for(granted_line, 10, what="the granted commands"))
+        self.assertIn("plugin:window|title", granted)
+        self.assertEqual(set(NOT_ASKED) - granted, set(), "listed as not asked, but not granted")
+        self.assertEqual(set(NOT_ASKED) & self.asked, set(), "listed as not asked, but asked")
+        self.assertEqual(sorted(granted - self.asked - set(NOT_ASKED)), [],
+                         "granted to the page, provided, and never asked")
 
     def check_first_look(self, window):
         flags = ["is_fullscreen", "is_minimized", "is_maximized", "is_focused", "is_decorated",
