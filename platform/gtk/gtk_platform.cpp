@@ -97,6 +97,9 @@ class GtkPlatform final : public Platform {
             created->set_application_menu_bar(menu_entries_, *menu_observer_);
         }
         created->show(window);
+        // Spell checking only marks what the user types; neither the page's request nor the
+        // window's first paint waits for the engine's dictionaries.
+        created->when_first_mapped([this] { contexts_.start_spell_checking_when_idle(); });
         return created;
     }
 
@@ -163,9 +166,9 @@ std::expected<std::unique_ptr<Platform>, std::string> make_gtk_platform(
     // The class part of the window class is the identifier too, as the installed desktop entry's
     // StartupWMClass says; GTK's start-up would have set a capitalised name, hence after it.
     gdk_set_program_class(application_id.c_str());
-    // The dictionaries are found (Enchant loads its providers) while the toolkit's settings and
-    // the window's style load; the first web context waits for the answer. Started once GTK is
-    // up, so that nothing of its start-up changes the environment meanwhile.
+    // The dictionaries are found (Enchant loads its providers) while the engine starts and the
+    // first window is made; spell checking waits for the answer once that window is up. Started
+    // once GTK is up, so that nothing of its start-up changes the environment meanwhile.
     std::future<std::vector<std::string>> spelling;
     if (options.spell_checking) {
         spelling = std::async(std::launch::async, [wanted = options.spelling_languages] {

@@ -2,6 +2,7 @@
 
 #include "platform/gtk/gtk_scheme_request.hpp"
 #include "platform/gtk/gtk_spelling.hpp"
+#include "runtime/fatal.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -51,12 +52,7 @@ WebKitWebContext* WebContexts::context_for(const WebContextKey& key,
     std::lock_guard lock(mutex_);
     auto& entry = contexts_[key];
     if (!entry.context) {
-        // Before the engine starts its own spell checker.
-        if (pending_languages_.valid()) {
-            spelling_languages_ = pending_languages_.get();
-        }
         entry.context = make_context(key.store);
-        apply_spell_checking(entry.context.get(), spelling_languages_);
         if (key.proxy_url) {
             g_autoptr(WebKitNetworkProxySettings) proxy =
                 webkit_network_proxy_settings_new(key.proxy_url->c_str(), nullptr);
@@ -77,6 +73,42 @@ WebKitWebContext* WebContexts::context_for(const WebContextKey& key,
         webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
     }
     return context;
+}
+
+WebContexts::~WebContexts() {
+    if (spell_checking_source_ != 0) {
+        g_source_remove(spell_checking_source_);
+    }
+}
+
+void WebContexts::start_spell_checking_when_idle() {
+    if (spell_checking_source_ != 0) {
+        return;
+    }
+    spell_checking_source_ = g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer self) -> gboolean {
+            auto* contexts = static_cast<WebContexts*>(self);
+            contexts->spell_checking_source_ = 0;
+            runtime::call_or_die([contexts] { contexts->start_spell_checking(); });
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+}
+
+void WebContexts::start_spell_checking() {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, entry] : contexts_) {
+        if (entry.spell_checking || !entry.context) {
+            continue;
+        }
+        // The engine starts its own spell checker here, once the dictionaries' thread is done.
+        if (pending_languages_.valid()) {
+            spelling_languages_ = pending_languages_.get();
+        }
+        apply_spell_checking(entry.context.get(), spelling_languages_);
+        entry.spell_checking = true;
+    }
 }
 
 }  // namespace kelto::platform::gtk

@@ -28,12 +28,13 @@ struct WebContextKey {
 class WebContexts {
   public:
     // Every context checks spelling in the languages `spelling_languages` gives (none, or no
-    // future at all: not at all). They may still be being found on another thread: the first
-    // context waits for them.
+    // future at all: not at all), once its spell checking has started. They may still be being
+    // found on another thread: the first context to start waits for them.
     WebContexts(std::string application_id,
                 std::future<std::vector<std::string>> spelling_languages)
         : application_id_(std::move(application_id)),
           pending_languages_(std::move(spelling_languages)) {}
+    ~WebContexts();
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -42,18 +43,27 @@ class WebContexts {
     WebKitWebContext* context_for(const WebContextKey& key,
                                   const std::vector<std::string>& schemes);
 
+    // Spell checking on, once the main loop has nothing more urgent to do, in every context that
+    // does not check yet. It only marks what the user types, so it may wait until a new web view
+    // has asked for its page and its window is on the screen: the engine hands the setting to
+    // the page's process long before the first key press.
+    void start_spell_checking_when_idle();
+
   private:
     struct Entry {
         MainThreadRef<WebKitWebContext> context;
         std::set<std::string> schemes;
+        bool spell_checking = false;
     };
     MainThreadRef<WebKitWebContext> make_context(const DataStore& store) const;
+    void start_spell_checking();
 
     std::string application_id_;
     std::vector<std::string> spelling_languages_;
     std::future<std::vector<std::string>> pending_languages_;
     std::mutex mutex_;
     std::map<WebContextKey, Entry> contexts_;
+    guint spell_checking_source_ = 0;
 };
 
 }  // namespace kelto::platform::gtk

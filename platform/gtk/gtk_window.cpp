@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gtk/gtk_first_click.hpp"
@@ -161,6 +162,26 @@ void GtkAppWindow::show(const WindowSpec& spec) {
     if (spec.maximized && !gtk_window_is_maximized(window)) {
         gtk_window_maximize(window);
     }
+}
+
+void GtkAppWindow::when_first_mapped(std::function<void()> then) {
+    if (gtk_widget_get_mapped(window_)) {
+        then();
+        return;
+    }
+    first_mapped_ = std::move(then);
+    if (first_map_handler_ == 0) {
+        first_map_handler_ = g_signal_connect(window_, "map-event", G_CALLBACK(on_first_map), this);
+    }
+}
+
+gboolean GtkAppWindow::on_first_map(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    g_signal_handler_disconnect(widget, std::exchange(window->first_map_handler_, 0));
+    if (auto then = std::exchange(window->first_mapped_, nullptr)) {
+        runtime::call_or_die(then);
+    }
+    return FALSE;
 }
 
 void GtkAppWindow::apply_size_limits() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ class GtkAppWindow final : public Window {
     // Applies the creation-time state and shows the window as its WindowSpec asks.
     void show(const WindowSpec& spec);
 
+    // Runs `then` once, when the window is first on the screen (at once if it already is).
+    void when_first_mapped(std::function<void()> then);
+
     // The window of ours behind a GTK toplevel, if it is one.
     static GtkAppWindow* from_widget(GtkWidget* widget);
 
@@ -60,6 +64,7 @@ class GtkAppWindow final : public Window {
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_first_map(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void on_webview_allocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
@@ -123,6 +128,8 @@ class GtkAppWindow final : public Window {
     std::optional<PhysicalPosition> last_position_;
     double last_scale_ = 0;
     std::optional<Theme> last_theme_;
+    std::function<void()> first_mapped_;
+    gulong first_map_handler_ = 0;
 };
 
 }  // namespace kelto::platform::gtk
