@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -10,10 +11,14 @@
 namespace kelto::runtime {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Trimmer {
     std::mutex mutex;
     std::condition_variable wake;
-    std::chrono::milliseconds delay{};
+    // The trim is due at the earlier of the two.
+    Clock::time_point quiet_until{};
+    Clock::time_point latest{};
     bool requested = false;
     bool started = false;
     std::size_t done = 0;
@@ -30,10 +35,12 @@ void trim_when_asked(Trimmer& trim) {
     std::unique_lock lock(trim.mutex);
     for (;;) {
         trim.wake.wait(lock, [&] { return trim.requested; });
-        const auto delay = trim.delay;
-        lock.unlock();
-        std::this_thread::sleep_for(delay);
-        lock.lock();
+        for (auto due = std::min(trim.quiet_until, trim.latest); Clock::now() < due;
+             due = std::min(trim.quiet_until, trim.latest)) {
+            lock.unlock();
+            std::this_thread::sleep_until(due);
+            lock.lock();
+        }
         // Asked for during the wait: this trim serves them.
         trim.requested = false;
         lock.unlock();
@@ -51,14 +58,16 @@ void limit_heaps() {
     mallopt(M_ARENA_MAX, kMostHeaps);
 }
 
-void trim_heaps_soon(std::chrono::milliseconds delay) {
+void trim_heaps_soon(std::chrono::milliseconds quiet, std::chrono::milliseconds longest) {
+    const auto now = Clock::now();
     Trimmer& trim = trimmer();
     const std::lock_guard lock(trim.mutex);
+    trim.quiet_until = std::max(trim.quiet_until, now + quiet);
     if (trim.requested) {
         return;
     }
     trim.requested = true;
-    trim.delay = delay;
+    trim.latest = now + longest;
     if (!trim.started) {
         trim.started = true;
         std::thread(trim_when_asked, std::ref(trim)).detach();

@@ -17,18 +17,21 @@ inline constexpr int kMostHeaps = 2;
 // before other threads start.
 void limit_heaps();
 
-// How long after a large body the heaps are trimmed: a burst of large calls reuses the blocks
-// its first call freed, and a long run of them gives back what is free once per this time.
-inline constexpr std::chrono::milliseconds kTrimDelay{1000};
+// A trim comes once large bodies have stopped for `kTrimQuiet`, or `kTrimLongest` after the first
+// of a run of them that does not stop: a burst of large calls reuses the blocks its first call
+// freed, each trim costs the next large body its pages again, and a long run of large bodies
+// still gives back what is free every few seconds.
+inline constexpr std::chrono::milliseconds kTrimQuiet{1000};
+inline constexpr std::chrono::milliseconds kTrimLongest{5000};
 
-// Gives what the C library's heaps hold free back to the system a moment after a large body was
-// handled, at most once per `delay`, on a thread of its own. The library keeps freed megabyte
-// blocks in the heap that took them (its threshold for mapping a block by itself rises to the
-// size of each large block freed), which is what makes the next large body cheap; but the heaps
-// of the worker threads fragment, and a host that answers large calls for hours would keep
-// growing without holding anything more. Safe from any thread; costs a lock when a trim is
-// pending already.
-void trim_heaps_soon(std::chrono::milliseconds delay = kTrimDelay);
+// Gives what the C library's heaps hold free back to the system a moment after large bodies were
+// handled, on a thread of its own. The library keeps freed megabyte blocks in the heap that took
+// them (its threshold for mapping a block by itself rises to the size of each large block
+// freed), which is what makes the next large body cheap; but the heaps fragment, and a host that
+// answers large calls for hours would keep growing without holding anything more. Safe from any
+// thread; costs a lock.
+void trim_heaps_soon(std::chrono::milliseconds quiet = kTrimQuiet,
+                     std::chrono::milliseconds longest = kTrimLongest);
 
 // A body, an answer or a message of `bytes` was handled: a large one asks for a trim soon.
 void note_body_size(std::size_t bytes);

@@ -149,14 +149,26 @@ TEST(Allocator, RequestsWhileATrimIsPendingShareIt) {
     wait_until_no_trim_pending();
     const std::size_t trims = heap_trims_done();
     for (int i = 0; i < 3; ++i) {
-        trim_heaps_soon(100ms);
+        trim_heaps_soon(100ms, 100ms);
     }
     ASSERT_TRUE(wait_for_trims(trims + 1));
     EXPECT_EQ(heap_trims_done(), trims + 1);
     EXPECT_FALSE(heap_trim_pending());
     // A request after the trim gets one of its own.
-    trim_heaps_soon(0ms);
+    trim_heaps_soon(0ms, 0ms);
     EXPECT_TRUE(wait_for_trims(trims + 2));
+}
+
+TEST(Allocator, LargeBodiesThatDoNotStopStillGetATrim) {
+    wait_until_no_trim_pending();
+    const std::size_t trims = heap_trims_done();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    // Each request comes well within the quiet time of the one before.
+    while (heap_trims_done() == trims && std::chrono::steady_clock::now() < deadline) {
+        trim_heaps_soon(1000ms, 200ms);
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(heap_trims_done(), trims);
 }
 
 }  // namespace
