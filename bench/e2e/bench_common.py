@@ -111,6 +111,43 @@ def wait_for_exit(process, timeout):
     return process.wait(timeout), ended
 
 
+class ProcessEnds:
+    """Watches processes that may not be ours (the engine's, whose parent ends first) through
+    pidfds, from now on; wait() gives when the last of them ended (perf_counter)."""
+
+    def __init__(self, pids):
+        self.descriptors = []
+        for pid in pids:
+            try:
+                self.descriptors.append(os.pidfd_open(pid))
+            except ProcessLookupError:
+                continue
+
+    def wait(self, timeout):
+        import select
+
+        poller = select.poll()
+        for descriptor in self.descriptors:
+            poller.register(descriptor, select.POLLIN)
+        pending = set(self.descriptors)
+        last = time.perf_counter()
+        deadline = last + timeout
+        while pending:
+            remaining = deadline - time.perf_counter()
+            if remaining <= 0:
+                raise TimeoutError(f"{len(pending)} processes did not end")
+            for descriptor, _ in poller.poll(remaining * 1000):
+                last = time.perf_counter()
+                poller.unregister(descriptor)
+                pending.discard(descriptor)
+        return last
+
+    def close(self):
+        for descriptor in self.descriptors:
+            os.close(descriptor)
+        self.descriptors = []
+
+
 def end_process(process, spy):
     """Ends a subject that a failed run left running, and waits for its windows to go."""
     if process is not None and process.poll() is None:
