@@ -30,6 +30,9 @@ every figure is a batch's time divided by its size):
                 page fetches it (product: plugin:__SHELL_CHANNEL__|fetch through the bridge;
                 floor: a bare fetch of shell://localhost/data); time per MiB from the call to the
                 last message.
+Where the time goes: around the call and emission workloads the page posts a mark and pauses; on
+each mark the driver reads the CPU time used so far by the subject and by each of the engine's
+processes (/proc/PID/stat), which gives each of them CPU time per call or emission.
 """
 
 import argparse
@@ -42,8 +45,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, end_process,  # noqa: E402
-                          harness, next_report, report_failures, write_output)
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, cpu_delta,  # noqa: E402
+                          cpu_seconds, end_process, harness, next_report, report_failures,
+                          write_output)
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>events bench</title><script>
 const run = new URLSearchParams(location.search).get('run');
@@ -114,20 +118,29 @@ async function timed(times, step) {
   for (let i = 0; i < times; i++) await step();
   return (performance.now() - start) / times;
 }
+// The driver reads every process's CPU time when a mark arrives; the pause lets it do so before
+// the workload starts or goes on.
+async function mark(phase) {
+  await report('mark', {phase});
+  await new Promise((resolve) => setTimeout(resolve, 200));
+}
+// A workload's batches after its warm-up, between two marks.
+async function batches(name, step) {
+  await timed(config.warmups, step);
+  await mark(name);
+  const times = [];
+  for (let b = 0; b < config.batches; b++) times.push(await timed(config.emissions, step));
+  await mark(name + '-end');
+  return times;
+}
 addEventListener('load', async () => {
   try {
     const result = {shell};
     const call = () => shell ? I.invoke('echo', {}) : fetch('shell://localhost/ping');
-    await timed(config.warmups, call);
-    result.call = [];
-    for (let b = 0; b < config.batches; b++) result.call.push(await timed(config.emissions, call));
+    result.call = await batches('call', call);
     const shapedCall = shell ? call : async () => (await fetch('ipc://localhost/echo', {
       method: 'POST', body: '{}', headers: bridgeHeaders})).json();
-    await timed(config.warmups, shapedCall);
-    result.shapedCall = [];
-    for (let b = 0; b < config.batches; b++) {
-      result.shapedCall.push(await timed(config.emissions, shapedCall));
-    }
+    result.shapedCall = await batches('shapedCall', shapedCall);
     for (const fan of config.fanouts) {
       const event = 'fan' + fan;
       let heard = 0, done = null;
@@ -136,10 +149,7 @@ addEventListener('load', async () => {
         ids.push(await listen(event, () => { if (++heard === fan) done(); }));
       }
       const once = () => new Promise((resolve) => { heard = 0; done = resolve; emit(event, ids); });
-      await timed(config.warmups, once);
-      const batches = [];
-      for (let b = 0; b < config.batches; b++) batches.push(await timed(config.emissions, once));
-      result['fanout' + fan] = batches;
+      result['fanout' + fan] = await batches('fanout' + fan, once);
       if (fan === 10) {
         // The floor's emission shaped as the bridge's call: a POST of the command's arguments
         // to the "ipc" scheme with the bridge's four headers, which delivers before it answers.
@@ -150,11 +160,7 @@ addEventListener('load', async () => {
             method: 'POST', body: JSON.stringify({event}), headers: bridgeHeaders})
             .then((response) => response.json());
         });
-        await timed(config.warmups, shapedEmit);
-        result.shapedFanout10 = [];
-        for (let b = 0; b < config.batches; b++) {
-          result.shapedFanout10.push(await timed(config.emissions, shapedEmit));
-        }
+        result.shapedFanout10 = await batches('shapedFanout10', shapedEmit);
       }
       if (fan === 100) {
         const dispatch = window['__internal_unstable_listeners_function_id__'];
@@ -199,7 +205,7 @@ def metrics(config):
     return rows
 
 
-def one_run(name, binary, token, display, service, spy, assets, timeout):
+def one_run(name, binary, token, display, service, spy, assets, config, timeout):
     profile = harness.Profile()
     env = dict(display.env)
     env.update(profile.env)
@@ -211,7 +217,12 @@ def one_run(name, binary, token, display, service, spy, assets, timeout):
             [binary, "--url", f"shell://localhost/bench.html?run={token}", "--assets", assets],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, window = spy.wait_for_new_window(set(), timeout)
-        done = next_report(service, token, "done", timeout)
+        marks = {}
+        while True:
+            done = next_report(service, token, ("done", "mark"), timeout)
+            if done["kind"] == "done":
+                break
+            marks[done["phase"]] = cpu_seconds(process.pid)
         if "error" in done:
             raise RuntimeError(f"page failed: {done['error']}")
         if done["shell"] != (name == "product"):
@@ -220,6 +231,12 @@ def one_run(name, binary, token, display, service, spy, assets, timeout):
             if isinstance(values, list):
                 result[key] = statistics.median(values)
                 result[key + "_batches"] = values
+        # CPU seconds per call or emission, by process.
+        result["cpu"] = {
+            phase: {process_name: seconds / (config["batches"] * config["emissions"])
+                    for process_name, seconds in cpu_delta(marks[phase],
+                                                           marks[phase + "-end"]).items()}
+            for phase in marks if not phase.endswith("-end") and phase + "-end" in marks}
         display.run(["wmctrl", "-i", "-c", hex(window)])
         process.wait(timeout)
         spy.wait_until_empty(5)
@@ -229,6 +246,33 @@ def one_run(name, binary, token, display, service, spy, assets, timeout):
         end_process(process, spy)
         profile.close()
     return result
+
+
+def cpu_medians(runs):
+    """Median CPU milliseconds per call or emission: workload -> process -> subject."""
+    table = {}
+    for run in runs:
+        for phase, processes in run.get("cpu", {}).items():
+            for process_name, seconds in processes.items():
+                cell = table.setdefault(phase, {}).setdefault(
+                    process_name, {"product": [], "floor": []})
+                cell[run["subject"]].append(seconds * 1000)
+    return {phase: {process_name: {subject: statistics.median(values) if values else None
+                                   for subject, values in cell.items()}
+                    for process_name, cell in processes.items()}
+            for phase, processes in table.items()}
+
+
+def print_cpu(cpu):
+    print("\nCPU time per call or emission, ms (medians): where the time goes\n")
+    print(f"{'workload':16} {'process':16} {'product':>10} {'floor':>10} {'extra':>10}")
+    for phase, processes in cpu.items():
+        for process_name, cell in sorted(processes.items()):
+            product, floor = cell["product"], cell["floor"]
+            extra = product - floor if product is not None and floor is not None else None
+            cells = [f"{v:10.4f}" if v is not None else f"{'-':>10}"
+                     for v in (product, floor, extra)]
+            print(f"{phase:16} {process_name:16} {' '.join(cells)}")
 
 
 def main():
@@ -271,7 +315,7 @@ def main():
         for index, _, order in alternating(args.rounds):
             for name in order:
                 result = one_run(name, subjects[name], f"{index}-{name}", display, service, spy,
-                                 assets, args.timeout)
+                                 assets, config, args.timeout)
                 result["load_average"] = os.getloadavg()
                 runs.append(result)
                 status = result.get("error") or ", ".join(
@@ -298,8 +342,11 @@ def main():
         print(f"{label:34} {unit:12} {cells[0]} {cells[1]} "
               f"{ratio:6.2f}" if ratio is not None else f"{label:34} {unit:12} -")
     report_failures(runs)
+    cpu = cpu_medians(runs)
+    print_cpu(cpu)
     write_output(output, load_before, {"subjects": subjects, "config": config,
-                                       "rounds": args.rounds, "summary": summary, "runs": runs})
+                                       "rounds": args.rounds, "summary": summary,
+                                       "cpu_medians": cpu, "runs": runs})
     return 0
 
 

@@ -15,24 +15,47 @@ function load() {
   script.onerror = () => { script.remove(); setTimeout(load, 50); };
   document.head.appendChild(script);
 }
-// Arguments: "__bytes__" sends a raw byte payload; a value "$N" stands for the answer of call N
-// of the same batch.
+// Arguments: "__bytes__" sends a raw byte payload. Anywhere in the arguments, "$N" stands for
+// the answer of call N of the same batch and "$N.K" for its element K; "#listener:NAME" for an
+// event handler and "#channel:NAME" for a channel, each of which keeps what it hears under NAME
+// until the pseudo-command "page:heard" hands it over.
+let heard = [];
+function keep(name) {
+  return I.transformCallback((message) => heard.push([name, message]));
+}
 function resolveArgs(args, results) {
   if (args === '__bytes__') return new Uint8Array([1, 2, 3]);
-  if (args === null || typeof args !== 'object' || Array.isArray(args)) return args;
+  if (Array.isArray(args)) return args.map((value) => resolveArgs(value, results));
+  if (typeof args === 'string') {
+    const answer = /^[$]([0-9]+)(?:[.]([0-9]+))?$/.exec(args);
+    if (answer) {
+      const ok = results[Number(answer[1])].ok;
+      return answer[2] === undefined ? ok : ok[Number(answer[2])];
+    }
+    const handler = /^#(listener|channel):(.+)$/.exec(args);
+    if (handler) {
+      const id = keep(handler[2]);
+      return handler[1] === 'listener' ? id : '__CHANNEL__:' + id;
+    }
+    return args;
+  }
+  if (args === null || typeof args !== 'object') return args;
   const resolved = {};
   for (const [key, value] of Object.entries(args)) {
-    const match = typeof value === 'string' && /^[$]([0-9]+)$/.exec(value);
-    resolved[key] = match ? results[Number(match[1])].ok : value;
+    resolved[key] = resolveArgs(value, results);
   }
   return resolved;
+}
+async function run(command, args) {
+  if (command === 'page:heard') return heard.splice(0);
+  return I.invoke(command, args);
 }
 window.runBatch = async (calls) => {
   next += 1;
   const results = [];
   for (const [command, args] of calls) {
     try {
-      results.push({ok: await I.invoke(command, resolveArgs(args, results))});
+      results.push({ok: await run(command, resolveArgs(args, results))});
     } catch (error) {
       results.push({error});
     }

@@ -99,5 +99,12 @@ class DesktopSession:
                        timeout=60)
         return json.loads(out)
 
+    def menu_bar(self, pid):
+        """The process's window menu bar as AT-SPI sees it: {role, name, enabled, checked,
+        showing, shortcut, x, y, width, height, children}, or None."""
+        out = self.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_menu_bar.py"), str(pid)],
+                       timeout=60)
+        return json.loads(out)
+
     def close(self):
         self.bus.close()

@@ -1,7 +1,8 @@
 """The host commands as a local page in the main window sees them, checked against what the
 window really is: the window manager moves and resizes it, another window takes the focus, the
-pointer moves. The display runs at scale 2, so every answer in physical pixels is twice what GTK
-works in."""
+pointer moves; page events reach the page's listeners; a page-made menu bar is read as a screen
+reader reads it, pressed and opened. The display runs at scale 2, so every answer in physical
+pixels is twice what GTK works in. Every command the host grants the page and provides is asked."""
 
 import json
 import os
@@ -9,26 +10,40 @@ import re
 import unittest
 
 import command_pages
+import desktop_session
 import harness
 
 SCALE = 2
+RED = "rgb(200,40,40)"
 BYTES_FAULT = ("invalid args `{key}` for command `{command}`: command {command} expected a value "
                "for key {key} but the IPC call used a bytes payload")
+
+# Granted to the page and provided by a family, but not asked here, one a line with the reason
+# (none today: the commands that answer "not found" on this desktop are asked for that answer).
+NOT_ASKED = {
+}
 
 
 class HostCommands(harness.EngineTestCase):
 
     # Room for the window at twice its size.
     display_size = (2400, 1800)
+    # The commands never asked are listed in full.
+    maxDiff = None
 
     def setUp(self):
         super().setUp()
         self.assets = self.folder("kelto-commands-",
                                   {"commands.html": command_pages.COMMANDS_PAGE})
         self.batches = 0
+        # Every command asked through `batch`, so that the test can tell which it never asks.
+        self.asked = set()
+        # The menu bar is read as a screen reader reads it.
+        self.session = desktop_session.session_for(self)
 
     def batch(self, calls):
         """Runs [command, args] pairs in the page; returns [{"ok": ...} or {"error": ...}]."""
+        self.asked.update(command for command, _ in calls)
         script = "runBatch(" + json.dumps(calls) + ");"
         self.service.pages[f"/batch/{self.batches}.js"] = (script, "application/javascript")
         self.batches += 1
@@ -79,7 +94,8 @@ class HostCommands(harness.EngineTestCase):
     def test_every_granted_command_against_the_real_window(self):
         app = self.launch_test_host(
             "--url", f"shell://localhost/commands.html?port={self.service.port}",
-            "--assets", self.assets, extra_env={"GDK_SCALE": str(SCALE)})
+            "--assets", self.assets, "--print-granted", "yes",
+            extra_env={"GDK_SCALE": str(SCALE), **self.session.env})
         window = app.main_window()
         harness.wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip()
                          == str(int(window, 16)), 20, what="the window to take the focus")
@@ -121,9 +137,205 @@ class HostCommands(harness.EngineTestCase):
             self.display.run(["xdotool", "mousemove", "1234", "567"])
             harness.wait_for(lambda: self.ask("plugin:window|cursor_position")
                              == {"x": 1234, "y": 567}, 10, what="the pointer")
+        with self.subTest("page events heard by the page's own listeners"):
+            self.check_events()
+        with self.subTest("a page-made menu bar, read, pressed and opened"):
+            self.check_menus(app)
+        with self.subTest("every command granted to the page was asked"):
+            self.assert_every_granted_command_asked(app)
 
         self.close_through_window_manager(window)
         self.assert_quiet_exit(app)
+
+    def heard(self, until, what):
+        """What the page's listeners and channels heard, as {name: [message, ...]}, once
+        `until` holds for it; what they hear arrives after the answers of the calls."""
+        seen = {}
+
+        def more():
+            for name, message in self.ask("page:heard"):
+                seen.setdefault(name, []).append(message)
+            return until(seen)
+        try:
+            harness.wait_for(more, 20, interval=0.1, what=what)
+        except AssertionError as timeout:
+            raise AssertionError(f"{timeout}; heard {seen}") from None
+        return seen
+
+    def check_events(self):
+        ping = "kelto-ping"
+        # A window's listeners hear emissions to every target and to their window, not to
+        # another window.
+        window = {"kind": "Window", "label": "main"}
+        answers = self.batch([
+            ["plugin:event|listen", {"event": ping, "target": window,
+                                     "handler": "#listener:first"}],
+            ["plugin:event|listen", {"event": ping, "target": window,
+                                     "handler": "#listener:second"}],
+            ["plugin:event|emit", {"event": ping, "payload": 1}],
+            ["plugin:event|emit_to", {"target": window, "event": ping, "payload": 2}],
+            ["plugin:event|emit_to", {"target": {"kind": "Window", "label": "other"},
+                                      "event": ping, "payload": 3}],
+            ["plugin:event|unlisten", {"event": ping, "eventId": "$0"}],
+            ["plugin:event|emit", {"event": ping, "payload": 4}],
+        ])
+        self.assertTrue(all("ok" in a for a in answers), answers)
+        self.assertNotEqual(answers[0]["ok"], answers[1]["ok"])
+        seen = self.heard(lambda seen: len(seen.get("second", [])) == 3, "the last emission")
+        self.assertEqual({name: [(e["event"], e["payload"]) for e in events]
+                          for name, events in seen.items()},
+                         {"first": [(ping, 1), (ping, 2)],
+                          "second": [(ping, 1), (ping, 2), (ping, 4)]})
+
+    def check_menus(self, app):
+        """Every menu command on one page-made menu bar, as a user meets it: what a screen
+        reader reads from the bar, a shortcut pressed, menus opened from the keyboard and by
+        the page."""
+        default_bar = harness.wait_for(lambda: self.session.menu_bar(app.pid), 30,
+                                       interval=0.5, what="the menu bar in the tree")
+        default_names = [menu["name"] for menu in default_bar["children"]]
+        self.assertGreater(len(default_names), 1, default_bar)
+        red = {"rgba": [200, 40, 40, 255] * 16 * 16, "width": 16, "height": 16}
+        made = self.batch([
+            ["plugin:menu|new", {"kind": "Menu", "options": {"id": "bar", "items": [
+                {"id": "tools", "text": "Tools", "items": [{"id": "one", "text": "One"}]},
+                {"id": "windows", "text": "Windows", "items": []},
+                {"id": "help", "text": "Help", "items": []}]}}],
+            ["plugin:menu|get", {"rid": "$0.0", "kind": "Menu", "id": "tools"}],
+            ["plugin:menu|get", {"rid": "$0.0", "kind": "Menu", "id": "one"}],
+            ["plugin:menu|new", {"kind": "MenuItem", "options": {"id": "zero", "text": "Zero"}}],
+            ["plugin:menu|new", {"kind": "Check", "handler": "#channel:two",
+                                 "options": {"id": "two", "text": "Two", "checked": False}}],
+            ["plugin:image|new", red],
+            ["plugin:menu|new", {"kind": "Icon", "options": {"id": "picture", "text": "Picture",
+                                                             "icon": {"rgba": [0] * 4,
+                                                                      "width": 1, "height": 1}}}],
+            ["plugin:menu|new", {"kind": "MenuItem", "options": {"id": "gone", "text": "Gone"}}],
+            # Tools: Zero, One; then Zero, One, Two, Gone; Zero, Picture, One, Two, Gone.
+            ["plugin:menu|prepend", {"rid": "$1.0", "kind": "Submenu",
+                                     "items": [["$3.0", "MenuItem"]]}],
+            ["plugin:menu|append", {"rid": "$1.0", "kind": "Submenu",
+                                    "items": [["$4.0", "Check"], ["$7.0", "MenuItem"]]}],
+            ["plugin:menu|insert", {"rid": "$1.0", "kind": "Submenu", "position": 1,
+                                    "items": [["$6.0", "Icon"]]}],
+            # Then Zero, Picture, One, Two; Picture, One, Two.
+            ["plugin:menu|remove", {"rid": "$1.0", "kind": "Submenu",
+                                    "item": ["$7.0", "MenuItem"]}],
+            ["plugin:menu|remove_at", {"rid": "$1.0", "kind": "Submenu", "position": 0}],
+            ["plugin:menu|items", {"rid": "$1.0", "kind": "Submenu"}],
+            ["plugin:menu|set_text", {"rid": "$2.0", "kind": "MenuItem", "text": "Uno"}],
+            ["plugin:menu|text", {"rid": "$2.0", "kind": "MenuItem"}],
+            ["plugin:menu|set_enabled", {"rid": "$2.0", "kind": "MenuItem", "enabled": False}],
+            ["plugin:menu|is_enabled", {"rid": "$2.0", "kind": "MenuItem"}],
+            ["plugin:menu|set_checked", {"rid": "$4.0", "kind": "Check", "checked": True}],
+            ["plugin:menu|is_checked", {"rid": "$4.0", "kind": "Check"}],
+            ["plugin:menu|set_accelerator", {"rid": "$4.0", "kind": "Check",
+                                             "accelerator": "CmdOrCtrl+K"}],
+            ["plugin:menu|set_icon", {"rid": "$6.0", "kind": "Icon", "icon": "$5"}],
+            ["plugin:menu|get", {"rid": "$0.0", "kind": "Menu", "id": "windows"}],
+            ["plugin:menu|get", {"rid": "$0.0", "kind": "Menu", "id": "help"}],
+            ["plugin:menu|set_as_windows_menu_for_nsapp", {"rid": "$22.0", "kind": "Submenu"}],
+            ["plugin:menu|set_as_help_menu_for_nsapp", {"rid": "$23.0", "kind": "Submenu"}],
+            # The window shows the application menu until it is given one of its own.
+            ["plugin:menu|set_as_app_menu", {"rid": "$0.0", "kind": "Menu"}],
+        ])
+        self.assertTrue(all("ok" in a for a in made), made)
+        values = [a["ok"] for a in made]
+        self.assertEqual(values[12][1:], ["zero", "MenuItem"])
+        self.assertEqual([item[1:] for item in values[13]],
+                         [["picture", "Icon"], ["one", "MenuItem"], ["two", "Check"]])
+        self.assertEqual(values[15:20], ["Uno", None, False, None, True])
+
+        def page_bar(bar):
+            return bar if bar and [m["name"] for m in bar["children"]] == [
+                "Tools", "Windows", "Help"] else None
+        bar = harness.wait_for(lambda: page_bar(self.session.menu_bar(app.pid)), 20,
+                               interval=0.2, what="the page's menu bar")
+        tools, windows, help_menu = bar["children"]
+        self.assertEqual([(item["name"], item["enabled"], item["checked"])
+                          for item in tools["children"]],
+                         [("Picture", True, False), ("Uno", False, False), ("Two", True, True)])
+        two = tools["children"][2]
+        self.assertEqual((two["role"], two["shortcut"]), ("check menu item", "<Primary>k"))
+        # The Help menu keeps to the bar's far end; the others follow one another.
+        self.assertLess(abs(windows["x"] - (tools["x"] + tools["width"])), 2 * SCALE)
+        self.assertGreater(help_menu["x"], windows["x"] + windows["width"])
+        self.assertLess(abs(help_menu["x"] + help_menu["width"] - (bar["x"] + bar["width"])),
+                        8 * SCALE)
+
+        # The shortcut reaches the item: its channel hears it, and the check mark flips.
+        self.display.run(["xdotool", "key", "ctrl+k"])
+        seen = self.heard(lambda seen: seen.get("two"), "the shortcut's click")
+        self.assertEqual(seen["two"], [{"message": "two", "index": 0}])
+        self.assertFalse(self.ask("plugin:menu|is_checked", {"rid": values[4][0],
+                                                             "kind": "Check"}))
+
+        # From the keyboard: Tools shows its picture; Windows lists the program's windows.
+        self.display.run(["xdotool", "key", "F10"])
+        harness.wait_for(lambda: self.open_bar_menu(app) == ["Picture", "Uno", "Two"], 10,
+                         what="Tools to open")
+        harness.wait_for(lambda: self.red_share("menu-commands-tools-open.png") > 0.00005, 10,
+                         what="the picture in the open menu")
+        self.display.run(["xdotool", "key", "Right"])
+        harness.wait_for(lambda: self.open_bar_menu(app) == ["", "Kelto"], 10,
+                         what="Windows to open with the window list")
+        self.close_menus(app)
+        self.assertIsNone(self.ask("plugin:menu|set_icon", {"rid": values[6][0], "kind": "Icon"}))
+        self.display.run(["xdotool", "key", "F10"])
+        harness.wait_for(lambda: self.open_bar_menu(app) == ["Picture", "Uno", "Two"], 10,
+                         what="Tools to open")
+        harness.wait_for(lambda: self.red_share("menu-commands-tools-plain.png") == 0, 10,
+                         what="the picture to go")
+        self.close_menus(app)
+
+        # The page pops the bar up as one menu, at the pointer.
+        self.assertIsNone(self.ask("plugin:menu|popup", {"rid": values[0][0], "kind": "Menu"}))
+        popup = harness.wait_for(lambda: self.session.open_menus(app.pid), 10,
+                                 what="the popup to open")
+        self.assertEqual([item["name"] for item in popup[0]], ["Tools", "Windows", "Help"])
+        self.close_menus(app)
+
+        # A default menu of the page's own, given to the window, replaces the application's.
+        window_menu = self.batch([["plugin:menu|create_default", {}],
+                                  ["plugin:menu|set_as_window_menu", {"rid": "$0.0"}]])
+        self.assertTrue(all("ok" in a for a in window_menu), window_menu)
+        harness.wait_for(lambda: [m["name"] for m in self.session.menu_bar(app.pid)["children"]]
+                         == default_names, 20, interval=0.2, what="the default menu bar")
+
+    def red_share(self, name):
+        shot = self.display.screenshot("root", name)
+        return float(self.display.run(["convert", shot, "-fill", "black", "+opaque", RED,
+                                       "-fill", "white", "-opaque", RED, "-format",
+                                       "%[fx:mean]", "info:"]))
+
+    def open_bar_menu(self, app):
+        """The item names of the menu bar's open menu, or None."""
+        bar = self.session.menu_bar(app.pid)
+        for menu in bar["children"] if bar else []:
+            if any(item["showing"] for item in menu.get("children", [])):
+                return [item["name"] for item in menu["children"]]
+        return None
+
+    def close_menus(self, app):
+        def closed():
+            self.display.run(["xdotool", "key", "Escape"])
+            return not self.open_bar_menu(app) and not self.session.open_menus(app.pid)
+        harness.wait_for(closed, 10, interval=0.3, what="the menus to close")
+
+    def assert_every_granted_command_asked(self, app):
+        """The commands the host itself judges this page may run and a family provides (the test
+        host prints them at ready) are each asked above, or listed in NOT_ASKED with a reason."""
+        def granted_line():
+            for line in app.stdout_lines():
+                if line.startswith('{"granted":'):
+                    return json.loads(line)["granted"]
+            return None
+        granted = set(harness.wait_for(granted_line, 10, what="the granted commands"))
+        self.assertIn("plugin:window|title", granted)
+        self.assertEqual(set(NOT_ASKED) - granted, set(), "listed as not asked, but not granted")
+        self.assertEqual(set(NOT_ASKED) & self.asked, set(), "listed as not asked, but asked")
+        self.assertEqual(sorted(granted - self.asked - set(NOT_ASKED)), [],
+                         "granted to the page, provided, and never asked")
 
     def check_first_look(self, window):
         flags = ["is_fullscreen", "is_minimized", "is_maximized", "is_focused", "is_decorated",

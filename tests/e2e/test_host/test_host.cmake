@@ -9,6 +9,7 @@ add_executable(kelto_test_host
     ${KELTO_TEST_HOST_DIR}/loop_probe.cpp
     ${KELTO_TEST_HOST_DIR}/drag_printer.cpp
     ${KELTO_TEST_HOST_DIR}/reopen_printer.cpp
+    ${KELTO_TEST_HOST_DIR}/granted_printer.cpp
     ${KELTO_TEST_HOST_DIR}/echo_command.cpp
     ${KELTO_TEST_HOST_DIR}/stream_command.cpp
     ${KELTO_TEST_HOST_DIR}/test_host_commands.cpp

@@ -13,8 +13,9 @@
 // {"reopen": {"hasVisibleWindows": bool}} on standard output; without it every run is on its own,
 // so that parallel tests never meet), --loop-probe FILE (the longest main-loop wait per 100 ms,
 // appended to FILE, for benchmarks), --console-messages yes (the engine writes the pages' console
-// messages to standard error, one line each, from when the window is made). It also knows the
-// application commands "echo" and "stream".
+// messages to standard error, one line each, from when the window is made), --print-granted yes
+// (at ready, the commands a local page in the window may run and a family provides, as one JSON
+// line on standard output). It also knows the application commands "echo" and "stream".
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@
 #include "tests/e2e/test_host/console_messages.hpp"
 #include "tests/e2e/test_host/directory_assets.hpp"
 #include "tests/e2e/test_host/drag_printer.hpp"
+#include "tests/e2e/test_host/granted_printer.hpp"
 #include "tests/e2e/test_host/loop_probe.hpp"
 #include "tests/e2e/test_host/reopen_printer.hpp"
 #include "tests/e2e/test_host/script_probe.hpp"
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> scripts;
     bool print_invoke_key = false;
     bool console_messages = false;
+    bool print_granted = false;
     std::string loop_probe;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
                                       : kelto::platform::ThrottlingPolicy::throttle;
         } else if (option == "--print-invoke-key") {
             print_invoke_key = std::string_view(value) == "yes";
+        } else if (option == "--print-granted") {
+            print_granted = std::string_view(value) == "yes";
         } else if (option == "--console-messages") {
             console_messages = std::string_view(value) == "yes";
         } else if (option == "--evaluate") {
@@ -120,11 +125,14 @@ int main(int argc, char** argv) {
         }
         kelto::test::print_reopen_events(event);
     };
-    overrides.on_ready = [&scripts, &overrides, print_invoke_key, console_messages,
+    overrides.on_ready = [&scripts, &overrides, print_invoke_key, console_messages, print_granted,
                           &loop_probe](kelto::host::Application& app) {
         if (print_invoke_key) {
             std::printf("%s\n", app.invoke_key().c_str());
             std::fflush(stdout);
+        }
+        if (print_granted) {
+            kelto::test::print_granted_commands(app, overrides.window_label.value_or("main"));
         }
         if (console_messages) {
             kelto::test::write_console_messages();
