@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/gtk/gtk_first_click.hpp"
 #include "platform/gtk/gtk_key_routing.hpp"
-#include "platform/gtk/gtk_pixbuf.hpp"
 
 namespace kelto::platform::gtk {
 namespace {
@@ -40,28 +38,6 @@ void set_background(GtkWidget* window, const Rgba& color) {
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-// Every size the icon comes in: the window manager picks the one it draws (a task bar's, a
-// window switcher's) rather than scaling one up.
-void set_icons(GtkWindow* window, const WindowSpec& spec) {
-    std::vector<MainThreadRef<GdkPixbuf>> icons;
-    if (spec.icon) {
-        icons.push_back(MainThreadRef<GdkPixbuf>::adopt(make_pixbuf(*spec.icon)));
-    }
-    for (const SharedPixels& size : spec.icon_sizes) {
-        icons.push_back(MainThreadRef<GdkPixbuf>::adopt(make_shared_pixbuf(size)));
-    }
-    // The list borrows the icons; the window takes references of its own.
-    g_autoptr(GList) list = nullptr;
-    for (const auto& icon : icons) {
-        if (icon) {
-            list = g_list_append(list, icon.get());
-        }
-    }
-    if (list != nullptr) {
-        gtk_window_set_icon_list(window, list);
-    }
-}
-
 std::int32_t to_physical(double logical, double scale) {
     return static_cast<std::int32_t>(std::lround(logical * scale));
 }
@@ -70,7 +46,7 @@ std::int32_t to_physical(double logical, double scale) {
 
 GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> webview,
                            WindowObserver& observer)
-    : webview_(std::move(webview)), observer_(observer) {
+    : icons_(spec.icon, spec.icon_sizes), webview_(std::move(webview)), observer_(observer) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_title(window, spec.title.c_str());
@@ -100,7 +76,9 @@ GtkAppWindow::GtkAppWindow(const WindowSpec& spec, std::unique_ptr<GtkWebView> w
     if (spec.background_color) {
         set_background(window_, *spec.background_color);
     }
-    set_icons(window, spec);
+    // Every size the icon comes in, so that the window manager picks the one it draws (a task
+    // bar's, a window switcher's) rather than scaling one up; the large ones once it is mapped.
+    icons_.set_small(window);
     minimizable_ = spec.minimizable;
     maximizable_ = spec.maximizable;
 
@@ -245,6 +223,7 @@ gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->destroyed_ = true;
+    window->icons_.cancel();
     // The toolkit has unmapped and destroyed the native window by now, but its requests wait in
     // the display connection until the loop's next turn, which closing the last window never
     // reaches: the window would stay on the screen until the process ends. Sent now, it leaves
@@ -319,6 +298,13 @@ void GtkAppWindow::on_theme_changed(GObject*, GParamSpec*, gpointer self) {
         window->last_theme_ = theme;
         window->emit(window_event::ThemeChanged{theme});
     }
+}
+
+gboolean GtkAppWindow::on_map(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto* window = static_cast<GtkAppWindow*>(self);
+    window->fit_frame_to_work_area();
+    window->icons_.set_all_when_idle(GTK_WINDOW(widget));
+    return FALSE;
 }
 
 void GtkAppWindow::on_realize(GtkWidget* widget, gpointer self) {

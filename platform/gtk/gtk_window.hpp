@@ -12,6 +12,7 @@
 #include "platform/gtk/gtk_drag_drop.hpp"
 #include "platform/gtk/gtk_menu_bar_slot.hpp"
 #include "platform/gtk/gtk_webview.hpp"
+#include "platform/gtk/gtk_window_icons.hpp"
 #include "platform/gtk/main_thread_ref.hpp"
 #include "platform/menu.hpp"
 #include "platform/web_view.hpp"
@@ -95,6 +96,7 @@ class GtkAppWindow final : public Window {
     // Borrowed: the toplevel belongs to GTK's list of toplevels until it is destroyed, which is
     // ours to do (or the user's); not used once its destroy signal has come.
     GtkWidget* window_ = nullptr;
+    WindowIcons icons_;
     // The box of the menu bar (when there is one) above the web view. Borrowed: the window
     // holds it.
     GtkWidget* content_ = nullptr;

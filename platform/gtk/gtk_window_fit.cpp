@@ -20,11 +20,6 @@ void GtkAppWindow::fit_to_work_area(const std::optional<LogicalPosition>& positi
     fit_client_area(width, height, opening_work_area_->width, opening_work_area_->height);
 }
 
-gboolean GtkAppWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<GtkAppWindow*>(self)->fit_frame_to_work_area();
-    return FALSE;
-}
-
 void GtkAppWindow::fit_frame_to_work_area() {
     const auto work = std::exchange(opening_work_area_, std::nullopt);
     GdkWindow* native = gtk_widget_get_window(window_);

@@ -661,6 +661,23 @@ def window_icons(display, window):
     return icons
 
 
+def window_icons_in_sizes(display, window, sizes, timeout=10):
+    """The window's icon pictures once it carries one in each of `sizes` ([(width, height)]):
+    the large ones are set a moment after the window is shown. Any other set of sizes at the
+    end fails."""
+    icons = []
+
+    def complete():
+        icons[:] = window_icons(display, window)
+        return len(icons) >= len(sizes)
+
+    try:
+        wait_for(complete, timeout, what=f"the window icon in {len(sizes)} sizes")
+    except AssertionError:
+        pass  # the sizes it does carry are the better report
+    return icons
+
+
 def png_argb(path):
     """A PNG's pixels as ARGB values (as _NET_WM_ICON holds them), decoded by ImageMagick."""
     raw = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True,

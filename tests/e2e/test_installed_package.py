@@ -35,10 +35,9 @@ class InstalledPackage(harness.EngineTestCase):
 
         # The window carries its icon in the icon theme's sizes up to 256, each the installed
         # picture of that size, pixel for pixel: none is another scaled.
-        icons = harness.wait_for(lambda: harness.window_icons(self.display, window), 10,
-                                 what="the window icon")
-        self.assertEqual([(width, height) for width, height, _ in icons],
-                         [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)])
+        sizes = [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)]
+        icons = harness.window_icons_in_sizes(self.display, window, sizes)
+        self.assertEqual([(width, height) for width, height, _ in icons], sizes)
         for width, height, argb in icons:
             installed = os.path.join(root, f"usr/share/icons/hicolor/{width}x{height}/apps",
                                      f"{keys['Icon']}.png")

@@ -14,6 +14,11 @@ class ProductWindow(harness.EngineTestCase):
     def test_opens_one_centred_window_that_keeps_its_minimum_and_closes_cleanly(self):
         app = self.launch(harness.DESKTOP)
         window = app.main_window()
+        # A task bar has a picture for the window as soon as it is listed; the larger ones may
+        # come a moment later.
+        listed = harness.window_icons(self.display, window)
+        self.assertEqual([(icon_width, icon_height) for icon_width, icon_height, _ in listed][:3],
+                         [(32, 32), (16, 16), (48, 48)])
         time.sleep(1.0)  # let the first layout settle before measuring
         windows = self.display.windows_of(app.pid)
         self.assertEqual([title for _, title in windows], ["Kelto"])
@@ -34,9 +39,10 @@ class ProductWindow(harness.EngineTestCase):
         self.assertLessEqual(abs(y + height / 2 - screen_height / 2), 60)
         # Its icon in the icon theme's sizes, so that a task bar or window switcher draws one
         # made for its size; the packaging icons are those pictures.
-        icons = harness.window_icons(self.display, window)
+        sizes = [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)]
+        icons = harness.window_icons_in_sizes(self.display, window, sizes)
         self.assertEqual([(icon_width, icon_height) for icon_width, icon_height, _ in icons],
-                         [(32, 32), (16, 16), (48, 48), (128, 128), (256, 256)])
+                         sizes)
         committed = {32: "32x32.png", 128: "128x128.png", 256: "128x128@2x.png"}
         for edge, _, argb in icons:
             if edge in committed:
