@@ -63,6 +63,20 @@ class ClientListSpy:
             if new:
                 return seen, min(new)
 
+    def wait_until_gone(self, window, timeout):
+        """When a list without the window was seen; only changes seen after the last drain."""
+        deadline = time.perf_counter() + timeout
+        while True:
+            remaining = deadline - time.perf_counter()
+            if remaining <= 0:
+                raise TimeoutError("the window did not go")
+            try:
+                seen, windows = self.events.get(timeout=remaining)
+            except queue.Empty:
+                continue
+            if window not in windows:
+                return seen
+
     def wait_until_empty(self, timeout):
         deadline = time.perf_counter() + timeout
         while time.perf_counter() < deadline:
@@ -77,6 +91,61 @@ class ClientListSpy:
     def close(self):
         self.process.terminate()
         self.process.wait(5)
+
+
+def wait_for_exit(process, timeout):
+    """Waits for the process to end; returns its status and when it ended (perf_counter). Seen
+    through a pidfd at the moment the kernel has ended it: Popen.wait with a timeout polls at
+    doubling intervals (1, 2, 4 ... 50 ms), which rounds an exit up to the next poll."""
+    import select
+
+    descriptor = os.pidfd_open(process.pid)
+    try:
+        poller = select.poll()
+        poller.register(descriptor, select.POLLIN)
+        if not poller.poll(timeout * 1000):
+            raise subprocess.TimeoutExpired(process.args, timeout)
+        ended = time.perf_counter()
+    finally:
+        os.close(descriptor)
+    return process.wait(timeout), ended
+
+
+class ProcessEnds:
+    """Watches processes that may not be ours (the engine's, whose parent ends first) through
+    pidfds, from now on; wait() gives when the last of them ended (perf_counter)."""
+
+    def __init__(self, pids):
+        self.descriptors = []
+        for pid in pids:
+            try:
+                self.descriptors.append(os.pidfd_open(pid))
+            except ProcessLookupError:
+                continue
+
+    def wait(self, timeout):
+        import select
+
+        poller = select.poll()
+        for descriptor in self.descriptors:
+            poller.register(descriptor, select.POLLIN)
+        pending = set(self.descriptors)
+        last = time.perf_counter()
+        deadline = last + timeout
+        while pending:
+            remaining = deadline - time.perf_counter()
+            if remaining <= 0:
+                raise TimeoutError(f"{len(pending)} processes did not end")
+            for descriptor, _ in poller.poll(remaining * 1000):
+                last = time.perf_counter()
+                poller.unregister(descriptor)
+                pending.discard(descriptor)
+        return last
+
+    def close(self):
+        for descriptor in self.descriptors:
+            os.close(descriptor)
+        self.descriptors = []
 
 
 def end_process(process, spy):

@@ -25,7 +25,11 @@ What is measured, per run:
   memory           VmHWM (peak resident set) of the host process itself, read after the page has
                    finished, so it includes the large answer; also the summed VmRSS and PSS of the process and its descendants
                    (the engine's web and network processes).
-  close            wmctrl -i -c (as the window's close button) -> process exit.
+  close            wmctrl -i -c (as the window's close button) -> the window manager's client
+                   list no longer holds the window (what the user sees), and -> process exit
+                   (seen through a pidfd when the kernel has ended it, so after the heap's
+                   teardown), and -> the last of its engine processes (web, network) ended: a
+                   process that leaves its web process to end after it still has that work.
 
 A second run per subject and round opens the service's stand-in instead: a page over loopback HTTP
 from a server that answers every request only after --service-delay (50 ms by default, as a
@@ -60,8 +64,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_common import (ROOT, ClientListSpy, DelayedResolver, DelayedService,  # noqa: E402
-                          PixelWatch, alternating, check_subjects, end_process, harness,
-                          measure_memory, next_report, report_failures, summarise, write_output)
+                          PixelWatch, ProcessEnds, alternating, check_subjects, descendants,
+                          end_process, harness,
+                          measure_memory, next_report, report_failures, summarise, wait_for_exit,
+                          write_output)
 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
@@ -121,7 +127,9 @@ METRICS = [
     ("host_peak_rss_kib", "host peak RSS (VmHWM)", "KiB"),
     ("tree_rss_kib", "process tree RSS", "KiB"),
     ("tree_pss_kib", "process tree PSS", "KiB"),
+    ("close_to_gone_ms", "close -> window gone", "ms"),
     ("close_to_exit_ms", "close -> exit", "ms"),
+    ("close_to_tree_end_ms", "close -> engine processes ended", "ms"),
     ("service_request_ms", "exec -> service page requested", "ms"),
     ("service_script_ms", "exec -> service page first script", "ms"),
     ("service_frame_ms", "exec -> service page first frame", "ms"),
@@ -169,10 +177,17 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
 
         result.update(measure_memory(process.pid))
 
-        closing = time.perf_counter()
-        display.run(["wmctrl", "-i", "-c", hex(window)])
-        result["exit_status"] = process.wait(timeout)
-        result["close_to_exit_ms"] = (time.perf_counter() - closing) * 1000
+        engine = ProcessEnds(pid for pid in descendants(process.pid) if pid != process.pid)
+        try:
+            spy.drain()
+            closing = time.perf_counter()
+            display.run(["wmctrl", "-i", "-c", hex(window)])
+            result["exit_status"], ended = wait_for_exit(process, timeout)
+            result["close_to_exit_ms"] = (ended - closing) * 1000
+            result["close_to_gone_ms"] = (spy.wait_until_gone(window, timeout) - closing) * 1000
+            result["close_to_tree_end_ms"] = (max(ended, engine.wait(timeout)) - closing) * 1000
+        finally:
+            engine.close()
         spy.wait_until_empty(5)
     except (TimeoutError, RuntimeError, subprocess.TimeoutExpired, AssertionError) as error:
         result["error"] = str(error)

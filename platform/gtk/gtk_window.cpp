@@ -224,6 +224,11 @@ void GtkAppWindow::on_destroy(GtkWidget*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->destroyed_ = true;
     window->icons_.cancel();
+    // The toolkit has unmapped and destroyed the native window by now, but its requests wait in
+    // the display connection until the loop's next turn, which closing the last window never
+    // reaches: the window would stay on the screen until the process ends. Sent now, it leaves
+    // the screen before the page's process is ended.
+    gdk_display_flush(gtk_widget_get_display(window->window_));
     // Before the toolkit destroys the web view, which only asks its process to close the page.
     window->webview_->end_web_process();
     window->release_popup();
