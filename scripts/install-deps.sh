@@ -16,7 +16,7 @@ for option in "$@"; do
     case "$option" in
         --tests)
             packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool wmctrl x11-utils imagemagick
-                python3 desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
+                python3 nodejs desktop-file-utils appstream lintian dbus-daemon dbus-bin clang-format
                 sway grim libwayland-dev libxkbcommon-dev
                 libglib2.0-bin xdg-desktop-portal xdg-desktop-portal-gtk dconf-cli
                 dconf-gsettings-backend gsettings-desktop-schemas at-spi2-core python3-pyatspi

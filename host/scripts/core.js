@@ -35,13 +35,18 @@
     callbacks.delete(id);
   }
 
-  function transformCallback(callback, once = false) {
-    // A fresh id is one no live callback holds: with thousands of calls in flight a repeat of a
-    // 32-bit draw is likely enough to answer a call to another's callback.
+  // A fresh id is one no live callback holds: with thousands of calls in flight a repeat of a
+  // 32-bit draw is likely enough to answer a call to another's callback.
+  function freshId() {
     let id = randomId();
     while (callbacks.has(id)) {
       id = randomId();
     }
+    return id;
+  }
+
+  function transformCallback(callback, once = false) {
+    const id = freshId();
     callbacks.set(id, (data) => {
       if (once) {
         callbacks.delete(id);
@@ -66,16 +71,18 @@
     return protocol + '://localhost/' + encodeURIComponent(filePath);
   }
 
-  // Two one-shot callbacks: whichever runs first settles the Promise and removes both.
+  // Two one-shot callbacks: whichever runs first settles the Promise and removes both. The error's
+  // id is drawn once the success callback holds its own, so the two always differ.
   function invoke(cmd, payload = {}, options) {
     return new PromiseType((resolve, reject) => {
-      const callback = randomId();
-      const error = randomId();
+      const callback = freshId();
+      let error;
       callbacks.set(callback, (value) => {
         callbacks.delete(callback);
         callbacks.delete(error);
         resolve(value);
       });
+      error = freshId();
       callbacks.set(error, (value) => {
         callbacks.delete(callback);
         callbacks.delete(error);
