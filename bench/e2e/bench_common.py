@@ -255,6 +255,14 @@ def cpu_delta(before, after):
     return {name: after[name] - before.get(name, 0.0) for name in after}
 
 
+def cpu_cells(cell, digits):
+    """A CPU table's product, floor and extra columns; a side with no figure shows a dash."""
+    product, floor = cell["product"], cell["floor"]
+    extra = product - floor if product is not None and floor is not None else None
+    return " ".join(f"{v:10.{digits}f}" if v is not None else f"{'-':>10}"
+                    for v in (product, floor, extra))
+
+
 def check_subjects(driver, subjects):
     for name, binary in subjects.items():
         if not os.access(binary, os.X_OK):

@@ -36,7 +36,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, alternating, check_subjects, cpu_delta, cpu_seconds,  # noqa: E402
+from bench_common import (ROOT, alternating, check_subjects, cpu_cells, cpu_delta, cpu_seconds,  # noqa: E402
                           harness, next_report, report_failures, summarise, write_output)
 
 MiB = 1024 * 1024
@@ -241,11 +241,7 @@ def print_cpu(runs):
     for prefix, phases in cpu_medians(runs).items():
         for phase, processes in phases.items():
             for process, cell in sorted(processes.items()):
-                product, floor = cell["product"], cell["floor"]
-                extra = product - floor if product is not None and floor is not None else None
-                cells = [f"{v:10.3f}" if v is not None else f"{'-':>10}"
-                         for v in (product, floor, extra)]
-                print(f"{prefix:10} {phase:16} {process:16} {' '.join(cells)}")
+                print(f"{prefix:10} {phase:16} {process:16} {cpu_cells(cell, 3)}")
 
 
 def main():

@@ -45,9 +45,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, cpu_delta,  # noqa: E402
-                          cpu_seconds, end_process, harness, next_report, report_failures,
-                          write_output)
+from bench_common import (ROOT, ClientListSpy, alternating, check_subjects, cpu_cells,  # noqa: E402
+                          cpu_delta, cpu_seconds, end_process, harness, next_report,
+                          report_failures, write_output)
 
 PAGE = """<!doctype html><html><head><meta charset="utf-8"><title>events bench</title><script>
 const run = new URLSearchParams(location.search).get('run');
@@ -268,11 +268,7 @@ def print_cpu(cpu):
     print(f"{'workload':16} {'process':16} {'product':>10} {'floor':>10} {'extra':>10}")
     for phase, processes in cpu.items():
         for process_name, cell in sorted(processes.items()):
-            product, floor = cell["product"], cell["floor"]
-            extra = product - floor if product is not None and floor is not None else None
-            cells = [f"{v:10.4f}" if v is not None else f"{'-':>10}"
-                     for v in (product, floor, extra)]
-            print(f"{phase:16} {process_name:16} {' '.join(cells)}")
+            print(f"{phase:16} {process_name:16} {cpu_cells(cell, 4)}")
 
 
 def main():
