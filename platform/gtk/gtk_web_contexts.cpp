@@ -75,25 +75,19 @@ WebKitWebContext* WebContexts::context_for(const WebContextKey& key,
     return context;
 }
 
-WebContexts::~WebContexts() {
-    if (spell_checking_source_ != 0) {
-        g_source_remove(spell_checking_source_);
-    }
-}
-
 void WebContexts::start_spell_checking_when_idle() {
-    if (spell_checking_source_ != 0) {
+    if (spell_checking_source_.pending()) {
         return;
     }
-    spell_checking_source_ = g_idle_add_full(
+    spell_checking_source_.hold(g_idle_add_full(
         G_PRIORITY_DEFAULT_IDLE,
         [](gpointer self) -> gboolean {
             auto* contexts = static_cast<WebContexts*>(self);
-            contexts->spell_checking_source_ = 0;
+            contexts->spell_checking_source_.ran();
             runtime::call_or_die([contexts] { contexts->start_spell_checking(); });
             return G_SOURCE_REMOVE;
         },
-        this, nullptr);
+        this, nullptr));
 }
 
 void WebContexts::start_spell_checking() {

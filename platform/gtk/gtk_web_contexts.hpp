@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gtk/main_thread_ref.hpp"
+#include "platform/gtk/pending_source.hpp"
 #include "platform/web_view.hpp"
 
 namespace kelto::platform::gtk {
@@ -34,7 +35,6 @@ class WebContexts {
                 std::future<std::vector<std::string>> spelling_languages)
         : application_id_(std::move(application_id)),
           pending_languages_(std::move(spelling_languages)) {}
-    ~WebContexts();
     WebContexts(const WebContexts&) = delete;
     WebContexts& operator=(const WebContexts&) = delete;
 
@@ -63,7 +63,7 @@ class WebContexts {
     std::future<std::vector<std::string>> pending_languages_;
     std::mutex mutex_;
     std::map<WebContextKey, Entry> contexts_;
-    guint spell_checking_source_ = 0;
+    PendingSource spell_checking_source_;
 };
 
 }  // namespace kelto::platform::gtk
