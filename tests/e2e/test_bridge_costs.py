@@ -5,6 +5,7 @@ and queued channel data does not outlive the document it was for."""
 import time
 
 import harness
+import pages
 
 MIB = 1024 * 1024
 # {"a":[0,0,...]}: two bytes of JSON text per array element.
@@ -13,18 +14,19 @@ BODY_BYTES = 2 * BODY_ELEMENTS
 
 # Each call waits for the runner's go (a page at /go/<step>), so that the runner can reset the
 # host's peak before it, and reports its outcome. The first large call makes the engine take
-# memory that the later ones reuse: the refused call that counts is the second.
-LARGE_BODIES = """<!doctype html><meta charset=utf-8>%(head)s<title>costs</title><script>
-function report(value) {
-  return fetch('/report', {method: 'POST', body: JSON.stringify(value)});
-}
+# memory that the later ones reuse: the refused call that counts is the second. Both pages below
+# run these steps.
+STEPS = """
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 async function go(step) {
   while (!(await fetch('/go/' + step)).ok) await sleep(50);
 }
-const I = window.__SHELL_INTERNALS__;
 const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|version'],
                ['fetch', 'plugin:__SHELL_CHANNEL__|fetch']];
+"""
+
+LARGE_BODIES = ("<!doctype html><meta charset=utf-8>%(head)s<title>costs</title>" + pages.REPORT
+                + "<script>" + STEPS + """const I = window.__SHELL_INTERNALS__;
 (async () => {
   await report({step: 'ready'});
   for (const [step, command] of calls) {
@@ -38,22 +40,13 @@ const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|versio
     await report({step, outcome});
   }
 })();
-</script>"""
+</script>""")
 
 # The same steps for a message the page posts itself, as any page can, carrying no payload but
 # options with a great many headers; the message is answered through the page's callbacks, which
 # it never registered, so each step waits a moment instead.
-MANY_HEADERS = """<!doctype html><meta charset=utf-8><title>costs</title><script>
-function report(value) {
-  return fetch('/report', {method: 'POST', body: JSON.stringify(value)});
-}
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-async function go(step) {
-  while (!(await fetch('/go/' + step)).ok) await sleep(50);
-}
-const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|version'],
-               ['fetch', 'plugin:__SHELL_CHANNEL__|fetch']];
-(async () => {
+MANY_HEADERS = ("<!doctype html><meta charset=utf-8><title>costs</title>" + pages.REPORT
+                + "<script>" + STEPS + """(async () => {
   const key = await (await fetch('/key')).text();
   const names = [];
   for (let i = 0; i < %(headers)d; i++) names.push('"h' + i + '":"v"');
@@ -68,7 +61,7 @@ const calls = [['warm-up', 'plugin:app|version'], ['refused', 'plugin:app|versio
     await report({step});
   }
 })();
-</script>"""
+</script>""")
 
 # A policy that blocks the bridge scheme: the calls go as posted messages.
 POSTED_HEAD = "<meta http-equiv='Content-Security-Policy' content=\"connect-src 'self'\">"
