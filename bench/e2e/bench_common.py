@@ -49,44 +49,37 @@ class ClientListSpy:
             except queue.Empty:
                 return latest
 
-    def wait_for_new_window(self, known, timeout):
+    def _wait_for_list(self, wanted, timeout, failure):
+        """The first list seen after the last drain that wanted() accepts, and when it was seen."""
         deadline = time.perf_counter() + timeout
         while True:
             remaining = deadline - time.perf_counter()
             if remaining <= 0:
-                raise TimeoutError("no window appeared")
+                raise TimeoutError(failure)
             try:
                 seen, windows = self.events.get(timeout=remaining)
             except queue.Empty:
                 continue
-            new = windows - known
-            if new:
-                return seen, min(new)
+            if wanted(windows):
+                return seen, windows
+
+    def wait_for_new_window(self, known, timeout):
+        seen, windows = self._wait_for_list(lambda windows: windows - known, timeout,
+                                            "no window appeared")
+        return seen, min(windows - known)
 
     def wait_until_gone(self, window, timeout):
         """When a list without the window was seen; only changes seen after the last drain."""
-        deadline = time.perf_counter() + timeout
-        while True:
-            remaining = deadline - time.perf_counter()
-            if remaining <= 0:
-                raise TimeoutError("the window did not go")
-            try:
-                seen, windows = self.events.get(timeout=remaining)
-            except queue.Empty:
-                continue
-            if window not in windows:
-                return seen
+        seen, _ = self._wait_for_list(lambda windows: window not in windows, timeout,
+                                      "the window did not go")
+        return seen
 
     def wait_until_empty(self, timeout):
-        deadline = time.perf_counter() + timeout
-        while time.perf_counter() < deadline:
-            try:
-                _, windows = self.events.get(timeout=max(0.0, deadline - time.perf_counter()))
-            except queue.Empty:
-                break
-            if not windows:
-                return True
-        return False
+        try:
+            self._wait_for_list(lambda windows: not windows, timeout, "windows are left")
+        except TimeoutError:
+            return False
+        return True
 
     def close(self):
         self.process.terminate()

@@ -153,6 +153,9 @@ def main():
             "dark after 1 s": sum(r["dark after 1 s"] for r in done),
         }
         entry = summary[condition]
+        if not entry["n"]:  # no figures to print; the failures are listed below
+            print(f"{condition:15} n= 0")
+            continue
         print(f"{condition:15} n={entry['n']:2}  window mapped {entry['window mapped ms']:.0f} ms"
               f"  menu bar painted {entry['menu bar paint ms']:.0f} ms"
               f"  first paint dark {entry['first dark']}/{entry['n']}"

@@ -48,6 +48,11 @@ SchemeRequest::BodyRead body_too_large(std::size_t limit) {
     return std::unexpected(SchemeRequest::body_limit_fault(limit));
 }
 
+std::string read_fault(const GError* error) {
+    return std::string("cannot read the request body: ") +
+           (error != nullptr ? error->message : "read failed");
+}
+
 // One body being read: the stream, the buffer it fills and who is told at the end.
 struct BodyReader {
     BodyReader(MainThreadRef<GInputStream> body_stream, std::size_t body_limit,
@@ -57,111 +62,39 @@ struct BodyReader {
     BodyReader(const BodyReader&) = delete;
     BodyReader& operator=(const BodyReader&) = delete;
 
+    // Where the next piece goes; empty when the body has passed the limit, which refuses it.
+    std::span<std::uint8_t> room() {
+        if (filled == body.size()) {
+            if (body.size() > limit) {
+                done(body_too_large(limit));
+                return {};
+            }
+            // One byte past the limit tells an over-long body from one of exactly the limit.
+            const std::size_t cap = limit == SIZE_MAX ? SIZE_MAX : limit + 1;
+            body.resize(std::min(std::max(body.size() * 2, kFirstBodyChunk), cap));
+        }
+        return std::span(body).subspan(filled, std::min(body.size() - filled, kBodyPiece));
+    }
+    bool take(std::size_t read) {
+        filled += read;
+        return true;
+    }
+    void end() {
+        if (filled > limit) {
+            done(body_too_large(limit));
+            return;
+        }
+        body.resize(filled);
+        done(std::move(body));
+    }
+    void fail(const GError* error) { done(std::unexpected(read_fault(error))); }
+
     MainThreadRef<GInputStream> stream;
     std::vector<std::uint8_t> body;
     std::size_t filled = 0;
     std::size_t limit;
     std::function<void(SchemeRequest::BodyRead)> done;
 };
-
-void on_piece_read(GObject* source, GAsyncResult* result, gpointer data);
-
-// Room for the next piece; false when the body has passed the limit.
-bool make_room(BodyReader& reader) {
-    if (reader.filled < reader.body.size()) {
-        return true;
-    }
-    if (reader.body.size() > reader.limit) {
-        return false;
-    }
-    // One byte past the limit tells an over-long body from one of exactly the limit.
-    const std::size_t cap = reader.limit == SIZE_MAX ? SIZE_MAX : reader.limit + 1;
-    reader.body.resize(std::min(std::max(reader.body.size() * 2, kFirstBodyChunk), cap));
-    return true;
-}
-
-void finish_read(std::unique_ptr<BodyReader> reader) {
-    if (reader->filled > reader->limit) {
-        reader->done(body_too_large(reader->limit));
-        return;
-    }
-    reader->body.resize(reader->filled);
-    reader->done(std::move(reader->body));
-}
-
-std::string read_fault(const GError* error) {
-    return std::string("cannot read the request body: ") +
-           (error != nullptr ? error->message : "read failed");
-}
-
-void fail_read(std::unique_ptr<BodyReader> reader, const GError* error) {
-    reader->done(std::unexpected(read_fault(error)));
-}
-
-// The engine keeps a body in memory behind a pollable stream, which can be read without waiting
-// for a turn of the main loop; null for a stream that cannot.
-GPollableInputStream* pollable_body(GInputStream* stream) {
-    return G_IS_POLLABLE_INPUT_STREAM(stream) &&
-                   g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))
-               ? G_POLLABLE_INPUT_STREAM(stream)
-               : nullptr;
-}
-
-// The engine keeps a body in memory behind a pollable stream: what it has is read at once, up
-// to a piece per main-loop turn, so a small body costs no turn of the loop and a large one never
-// holds the loop for long. Whatever is left goes through an asynchronous read, a piece a turn.
-void read_next_piece(std::unique_ptr<BodyReader> reader) {
-    GPollableInputStream* pollable = pollable_body(reader->stream.get());
-    std::size_t this_turn = 0;
-    while (pollable != nullptr && this_turn < kBodyPiece) {
-        if (!make_room(*reader)) {
-            reader->done(body_too_large(reader->limit));
-            return;
-        }
-        const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
-        g_autoptr(GError) error = nullptr;
-        const gssize read = g_pollable_input_stream_read_nonblocking(
-            pollable, reader->body.data() + reader->filled, piece, nullptr, &error);
-        if (read == 0) {
-            finish_read(std::move(reader));
-            return;
-        }
-        if (read < 0) {
-            if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
-                fail_read(std::move(reader), error);
-                return;
-            }
-            break;
-        }
-        reader->filled += static_cast<std::size_t>(read);
-        this_turn += static_cast<std::size_t>(read);
-    }
-    if (!make_room(*reader)) {
-        reader->done(body_too_large(reader->limit));
-        return;
-    }
-    const std::size_t piece = std::min(reader->body.size() - reader->filled, kBodyPiece);
-    BodyReader& pending = *reader;
-    g_input_stream_read_async(pending.stream.get(), pending.body.data() + pending.filled, piece,
-                              G_PRIORITY_DEFAULT, nullptr, on_piece_read,
-                              hand_over(std::move(reader)));
-}
-
-void on_piece_read(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<BodyReader> reader = take_back<BodyReader>(data);
-    g_autoptr(GError) error = nullptr;
-    const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
-    if (read < 0) {
-        fail_read(std::move(reader), error);
-        return;
-    }
-    if (read > 0) {
-        reader->filled += static_cast<std::size_t>(read);
-        read_next_piece(std::move(reader));
-        return;
-    }
-    finish_read(std::move(reader));
-}
 
 // One body being looked at piece by piece: one buffer, reused for every piece.
 struct BodyScanner {
@@ -177,6 +110,25 @@ struct BodyScanner {
     BodyScanner(const BodyScanner&) = delete;
     BodyScanner& operator=(const BodyScanner&) = delete;
 
+    std::span<std::uint8_t> room() { return buffer; }
+    // Hands a piece that arrived to the sink; false when the body has passed the limit, which
+    // ends the scan.
+    bool take(std::size_t read) {
+        seen += read;
+        if (seen > limit) {
+            done(std::unexpected(SchemeRequest::body_limit_fault(limit)));
+            return false;
+        }
+        on_piece(std::span(buffer.data(), read));
+        // A body that fills the buffer is a large one: the buffer doubles up to a piece.
+        if (read == buffer.size() && buffer.size() < kBodyPiece) {
+            buffer.resize(std::min(buffer.size() * 2, kBodyPiece));
+        }
+        return true;
+    }
+    void end() { done({}); }
+    void fail(const GError* error) { done(std::unexpected(read_fault(error))); }
+
     MainThreadRef<GInputStream> stream;
     std::vector<std::uint8_t> buffer;
     std::size_t seen = 0;
@@ -185,70 +137,75 @@ struct BodyScanner {
     std::function<void(SchemeRequest::BodyScan)> done;
 };
 
-void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data);
-
-// Hands a piece that arrived to the sink; false when the body has passed the limit, which ends
-// the scan.
-bool take_scanned(BodyScanner& scanner, std::size_t read) {
-    scanner.seen += read;
-    if (scanner.seen > scanner.limit) {
-        scanner.done(std::unexpected(SchemeRequest::body_limit_fault(scanner.limit)));
-        return false;
-    }
-    scanner.on_piece(std::span(scanner.buffer.data(), read));
-    // A body that fills the buffer is a large one: the buffer doubles up to a piece.
-    if (read == scanner.buffer.size() && scanner.buffer.size() < kBodyPiece) {
-        scanner.buffer.resize(std::min(scanner.buffer.size() * 2, kBodyPiece));
-    }
-    return true;
+// The engine keeps a body in memory behind a pollable stream, which can be read without waiting
+// for a turn of the main loop; null for a stream that cannot.
+GPollableInputStream* pollable_body(GInputStream* stream) {
+    return G_IS_POLLABLE_INPUT_STREAM(stream) &&
+                   g_pollable_input_stream_can_poll(G_POLLABLE_INPUT_STREAM(stream))
+               ? G_POLLABLE_INPUT_STREAM(stream)
+               : nullptr;
 }
 
-// As a body being read: what the engine holds is taken at once, up to a piece per turn of the
-// main loop; the rest through an asynchronous read.
-void scan_next_piece(std::unique_ptr<BodyScanner> scanner) {
-    if (GPollableInputStream* pollable = pollable_body(scanner->stream.get())) {
+template <typename Body>
+void on_body_piece(GObject* source, GAsyncResult* result, gpointer data);
+
+// Reads a body (a BodyReader or a BodyScanner) on: what the engine holds in memory is read at
+// once, up to a piece per main-loop turn, so a small body costs no turn of the loop and a large
+// one never holds the loop for long. Whatever is left goes through an asynchronous read, a piece
+// a turn.
+template <typename Body>
+void read_next_piece(std::unique_ptr<Body> body) {
+    if (GPollableInputStream* pollable = pollable_body(body->stream.get())) {
         std::size_t this_turn = 0;
         while (this_turn < kBodyPiece) {
+            const std::span<std::uint8_t> room = body->room();
+            if (room.empty()) {
+                return;
+            }
             g_autoptr(GError) error = nullptr;
             const gssize read = g_pollable_input_stream_read_nonblocking(
-                pollable, scanner->buffer.data(), scanner->buffer.size(), nullptr, &error);
+                pollable, room.data(), room.size(), nullptr, &error);
             if (read == 0) {
-                scanner->done({});
+                body->end();
                 return;
             }
             if (read < 0) {
                 if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_WOULD_BLOCK)) {
-                    scanner->done(std::unexpected(read_fault(error)));
+                    body->fail(error);
                     return;
                 }
                 break;
             }
-            if (!take_scanned(*scanner, static_cast<std::size_t>(read))) {
+            if (!body->take(static_cast<std::size_t>(read))) {
                 return;
             }
             this_turn += static_cast<std::size_t>(read);
         }
     }
-    BodyScanner& pending = *scanner;
-    g_input_stream_read_async(pending.stream.get(), pending.buffer.data(), pending.buffer.size(),
-                              G_PRIORITY_DEFAULT, nullptr, on_scanned_piece,
-                              hand_over(std::move(scanner)));
+    const std::span<std::uint8_t> room = body->room();
+    if (room.empty()) {
+        return;
+    }
+    GInputStream* stream = body->stream.get();
+    g_input_stream_read_async(stream, room.data(), room.size(), G_PRIORITY_DEFAULT, nullptr,
+                              on_body_piece<Body>, hand_over(std::move(body)));
 }
 
-void on_scanned_piece(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<BodyScanner> scanner = take_back<BodyScanner>(data);
+template <typename Body>
+void on_body_piece(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Body> body = take_back<Body>(data);
     g_autoptr(GError) error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
     if (read < 0) {
-        scanner->done(std::unexpected(read_fault(error)));
+        body->fail(error);
         return;
     }
     if (read == 0) {
-        scanner->done({});
+        body->end();
         return;
     }
-    if (take_scanned(*scanner, static_cast<std::size_t>(read))) {
-        scan_next_piece(std::move(scanner));
+    if (body->take(static_cast<std::size_t>(read))) {
+        read_next_piece(std::move(body));
     }
 }
 
@@ -387,7 +344,7 @@ class GtkSchemeRequest final : public SchemeRequest {
         // without a length, most bridge bodies fit the first chunk.
         const std::size_t buffer =
             announced ? std::min(*announced + 1, kBodyPiece) : kFirstBodyChunk;
-        scan_next_piece(std::make_unique<BodyScanner>(std::move(stream), limit, buffer,
+        read_next_piece(std::make_unique<BodyScanner>(std::move(stream), limit, buffer,
                                                       std::move(on_piece), std::move(done)));
     }
 
