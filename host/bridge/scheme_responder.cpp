@@ -3,7 +3,6 @@
 #include <boost/json/serialize.hpp>
 
 #include "host/core/bridge_protocol.hpp"
-#include "runtime/main_thread.hpp"
 
 namespace kelto::host::bridge {
 namespace {
@@ -74,15 +73,12 @@ void SchemeResponder::answer_refusal(boost::json::value error) const {
 std::shared_ptr<Responder> SchemeResponder::command_responder() const {
     return std::make_shared<Responder>(
         [request = request_, main_thread = main_thread_](InvocationOutcome outcome) {
-            auto response = outcome_response(std::move(outcome));
             // The engine is answered on the main thread only; an answer made there goes out at
             // once.
-            if (runtime::is_process_main_thread()) {
-                request->respond(std::move(response));
-                return;
-            }
-            auto shared = std::make_shared<runtime::HttpResponse>(std::move(response));
-            main_thread.post([request, shared] { request->respond(std::move(*shared)); });
+            main_thread.run_on_main_thread(
+                [request, response = outcome_response(std::move(outcome))]() mutable {
+                    request->respond(std::move(response));
+                });
         });
 }
 

@@ -1,7 +1,6 @@
 #include "host/bridge/script_responder.hpp"
 
 #include "host/bridge/callback_script.hpp"
-#include "runtime/main_thread.hpp"
 
 namespace kelto::host::bridge {
 
@@ -16,14 +15,10 @@ std::shared_ptr<Responder> ScriptResponder::command_responder(std::uint32_t call
     return std::make_shared<Responder>([pages = pages_, label = webview_label_, callback, error,
                                         main_thread = main_thread_](InvocationOutcome outcome) {
         // Large answers are encoded on whichever thread answered, not on the main thread.
-        auto script = outcome_script(std::move(outcome), callback, error);
-        if (runtime::is_process_main_thread()) {
-            pages->evaluate_in_webview(label, std::move(script));
-            return;
-        }
-        main_thread.post([pages, label, script = std::make_shared<std::string>(std::move(script))] {
-            pages->evaluate_in_webview(label, std::move(*script));
-        });
+        main_thread.run_on_main_thread(
+            [pages, label, script = outcome_script(std::move(outcome), callback, error)]() mutable {
+                pages->evaluate_in_webview(label, std::move(script));
+            });
     });
 }
 

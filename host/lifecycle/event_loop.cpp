@@ -58,11 +58,7 @@ EventLoop::~EventLoop() {
 }
 
 bool EventLoop::run_on_main_thread(Task task) {
-    if (runtime::is_process_main_thread()) {
-        task();
-        return true;
-    }
-    return post(std::move(task));
+    return poster().run_on_main_thread(std::move(task));
 }
 
 void EventLoop::drain() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/main_loop.hpp"
+#include "runtime/main_thread.hpp"
 
 namespace kelto::host {
 
@@ -38,6 +39,15 @@ class TaskPoster {
   public:
     explicit TaskPoster(std::shared_ptr<TaskQueue> queue) : queue_(std::move(queue)) {}
     bool post(Task task) const { return queue_->post(std::move(task)); }
+    // Runs at once on the main thread, else posts; on the main thread no `Task` is made.
+    template <typename F>
+    bool run_on_main_thread(F&& task) const {
+        if (runtime::is_process_main_thread()) {
+            task();
+            return true;
+        }
+        return post(Task(std::forward<F>(task)));
+    }
 
   private:
     std::shared_ptr<TaskQueue> queue_;
