@@ -83,7 +83,7 @@ const I = window.__SHELL_INTERNALS__;
                                            '__internal_unstable_listeners_function_id__']],
                                  [I, ['postMessage', 'metadata', '__SHELL_PATTERN__', 'ipc',
                                       'convertFileSrc', 'transformCallback', 'unregisterCallback',
-                                      'runCallback', 'callbacks', 'invoke']]]) {
+                                      'runCallback', 'runCallbackPair', 'callbacks', 'invoke']]]) {
     for (const name of names) {
       const d = Object.getOwnPropertyDescriptor(object, name);
       results.attributes[name] = d ? [d.writable, d.enumerable, d.configurable] : null;
