@@ -21,9 +21,15 @@ every figure is a batch's time divided by its size):
   shaped fan-out 10  the same emission to 10, but the floor's request has the bridge's shape (a
                 POST of the arguments to ipc://localhost/emit with the four headers, delivering
                 before it answers); the product's figure is its fan-out 10 again.
+  changing payload 10  the shaped emission to 10 with a payload that changes with each emission
+                (a counter), so that no two deliveries have the same text: the floor evaluates
+                its delivery script with the number in it.
   page dispatch the page's own share of an emission to 100 listeners: the dispatch function
                 called directly (no host), with the listener registry each side built; the
                 product's registry is made by the host's listen scripts.
+  shaped dispatch the same, but the floor's registry entries are defined with the product's
+                property attributes (neither writable nor enumerable, configurable), which the
+                listen scripts must give them; the product's figure is its page dispatch again.
   small         channel messages of 16 bytes of JSON, sent inline: time per message from the call
                 that starts a stream of N messages to the end message.
   large         1 MiB raw channel messages through the queue: the host parks each body and the
@@ -161,6 +167,19 @@ addEventListener('load', async () => {
             .then((response) => response.json());
         });
         result.shapedFanout10 = await batches('shapedFanout10', shapedEmit);
+        let counter = 0;
+        const changingEmit = () => new Promise((resolve) => {
+          heard = 0; done = resolve;
+          const payload = counter++;
+          if (shell) {
+            I.invoke('plugin:event|emit', {event, payload});
+          } else {
+            fetch(`ipc://localhost/emit?event=${event}&ids=${ids.join(',')}&payload=${payload}`, {
+              method: 'POST', body: JSON.stringify({event, payload}), headers: bridgeHeaders})
+              .then((response) => response.json());
+          }
+        });
+        result.changingFanout10 = await batches('changingFanout10', changingEmit);
       }
       if (fan === 100) {
         const dispatch = window['__internal_unstable_listeners_function_id__'];
@@ -170,6 +189,23 @@ addEventListener('load', async () => {
         result.dispatch100 = [];
         for (let b = 0; b < config.batches; b++) {
           result.dispatch100.push(await timed(config.emissions * 10, direct));
+        }
+        // The floor's registry again, its entries defined as the listen scripts define theirs.
+        let shapedDirect = direct;
+        if (!shell) {
+          const registry = window['__internal_unstable_listeners_object_id__'];
+          const shaped = Object.create(null);
+          for (const id of ids) {
+            Object.defineProperty(shaped, id, {value: registry[event][id], configurable: true});
+          }
+          Object.defineProperty(registry, event + 'shaped', {value: shaped});
+          shapedDirect = () => new Promise((resolve) => {
+            heard = 0; done = resolve; dispatch({event: event + 'shaped', payload: null}, ids);
+          });
+        }
+        result.shapedDispatch100 = [];
+        for (let b = 0; b < config.batches; b++) {
+          result.shapedDispatch100.push(await timed(config.emissions * 10, shapedDirect));
         }
       }
     }
@@ -199,7 +235,9 @@ def metrics(config):
     rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
     rows.append(("shapedFanout10", "emission to 10, shaped floor", "ms/emission"))
+    rows.append(("changingFanout10", "emission to 10, changing payload", "ms/emission"))
     rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))
+    rows.append(("shapedDispatch100", "page dispatch, shaped registry", "ms/emission"))
     rows.append(("small", f"channel, {config['small']} x 16 B inline", "ms/message"))
     rows.append(("large", f"channel, {config['large']} x 1 MiB queued", "ms/MiB"))
     return rows

@@ -3,7 +3,8 @@
 // emission or message, and a bare scheme fetch per large message. Options as the test host's
 // (--url, --assets; --label is accepted and ignored).
 //
-//   shell://localhost/emit?event=NAME&ids=1,2,3   evaluates one delivery script, answers null
+//   shell://localhost/emit?event=NAME&ids=1,2,3[&payload=N]   evaluates one delivery script,
+//       answers null
 //   shell://localhost/stream?channel=ID&count=N&size=S&raw=0|1
 //       sends N messages to callback ID as the host would: inline below 8192 (JSON) or 1024
 //       (raw) bytes, else parked and fetched by the page from /data?id=K; then the end message
@@ -180,7 +181,11 @@ std::string delivery_script(std::string_view uri) {
         "if (typeof window['__internal_unstable_listeners_function_id__'] === 'function') { "
         "window['__internal_unstable_listeners_function_id__']({event: '";
     script += query_value(uri, "event");
-    script += "', payload: null}, [";
+    // A payload given as a number makes each emission's text new, as a changing payload does.
+    const std::string payload = query_value(uri, "payload");
+    script += "', payload: ";
+    script += payload.empty() ? "null" : payload;
+    script += "}, [";
     script += query_value(uri, "ids");
     script += "]) }";
     return script;

@@ -59,6 +59,12 @@ inline constexpr std::string_view kRunCallbackPairFunction = "runCallbackPair";
 inline constexpr std::string_view kRunCallbackPairCall =
     wire_detail::Joined<wire_detail::kWindowDot, kInternalsObject, wire_detail::kDot,
                         kRunCallbackPairFunction, wire_detail::kOpenCallOfArray>::kText;
+// Its function that hands one host event, a single JSON object, to the page's dispatch.
+inline constexpr std::string_view kDeliverEventFunction = "deliverEvent";
+// "window.__SHELL_INTERNALS__.deliverEvent(": how the host's delivery scripts begin.
+inline constexpr std::string_view kDeliverEventCall =
+    wire_detail::Joined<wire_detail::kWindowDot, kInternalsObject, wire_detail::kDot,
+                        kDeliverEventFunction, wire_detail::kOpenCall>::kText;
 
 inline constexpr std::string_view kJsonType = "application/json";
 inline constexpr std::string_view kBytesType = "application/octet-stream";

@@ -5,6 +5,7 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/string.hpp>
 
+#include "host/core/bridge_protocol.hpp"
 #include "host/scripts/page_scripts.hpp"
 #include "host/scripts/script_template.hpp"
 
@@ -15,12 +16,6 @@ namespace {
 const scripts::ScriptTemplate& listen_template() {
     static const auto split = scripts::ScriptTemplate::embedded(
         "event_listen.js", scripts::page_wire_names(), {"event", "event_id", "target", "handler"});
-    return split;
-}
-
-const scripts::ScriptTemplate& delivery_template() {
-    static const auto split = scripts::ScriptTemplate::embedded(
-        "event_delivery.js", scripts::page_wire_names(), {"event", "payload", "ids"});
     return split;
 }
 
@@ -45,19 +40,31 @@ std::string listen_script(std::string_view event, const EventTarget& target, std
 
 std::string delivery_script(std::string_view event, std::string_view payload_json,
                             std::span<const std::uint32_t> ids) {
+    // One call with one JSON object and nothing else: the engine runs that shape as data, where
+    // any other text, new with each payload, would be parsed and compiled as a script each time.
+    static constexpr std::string_view kEvent = R"({"event":)";
+    static constexpr std::string_view kPayload = R"(,"payload":)";
+    static constexpr std::string_view kIds = R"(,"ids":[)";
+    static constexpr std::string_view kEnd = "]})";
     const auto name = boost::json::serialize(boost::json::string_view(event));
-    return delivery_template().fill(name.size() + payload_json.size() + 2 + ids.size() * 11,
-                                    std::string_view(name), payload_json,
-                                    [ids](std::string& script) {
-                                        script += '[';
-                                        for (std::size_t i = 0; i < ids.size(); ++i) {
-                                            if (i > 0) {
-                                                script += ',';
-                                            }
-                                            append_decimal(script, ids[i]);
-                                        }
-                                        script += ']';
-                                    });
+    std::string script;
+    script.reserve(bridge::kDeliverEventCall.size() + kEvent.size() + name.size() +
+                   kPayload.size() + payload_json.size() + kIds.size() + ids.size() * 11 +
+                   kEnd.size());
+    script += bridge::kDeliverEventCall;
+    script += kEvent;
+    script += name;
+    script += kPayload;
+    script += payload_json;
+    script += kIds;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0) {
+            script += ',';
+        }
+        append_decimal(script, ids[i]);
+    }
+    script += kEnd;
+    return script;
 }
 
 }  // namespace kelto::host::events

@@ -1,6 +1,7 @@
 #pragma once
-// The scripts the host evaluates in a page for its event listeners, filled from the templates
-// event_listen.js and event_delivery.js. Callers pass only event names that passed the name rule.
+// The scripts the host evaluates in a page for its event listeners: the listen script filled from
+// the template event_listen.js, and the delivery of an emission. Callers pass only event names
+// that passed the name rule.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -77,6 +77,7 @@ const std::vector<std::pair<std::string, boost::json::value>>& page_wire_names()
         return Values{{"internals", text(bridge::kInternalsObject)},
                       {"run_callback", text(bridge::kRunCallbackFunction)},
                       {"run_callback_pair", text(bridge::kRunCallbackPairFunction)},
+                      {"deliver_event", text(bridge::kDeliverEventFunction)},
                       {"listeners_object", text(kListenersObject)},
                       {"dispatch_function", text(kDispatchFunction)}};
     }();

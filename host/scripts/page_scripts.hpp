@@ -29,8 +29,9 @@ struct PageScriptSettings {
 std::vector<std::string> page_scripts(const PageScriptSettings& settings);
 
 // The names the page scripts share with the host's own scripts, as template values: the object
-// of bridge internals ("internals") and its "run_callback" function, the event listener registry
-// ("listeners_object") and the event "dispatch_function". Every page script gets them.
+// of bridge internals ("internals") with its "run_callback" and "deliver_event" functions, the
+// event listener registry ("listeners_object") and the event "dispatch_function". Every page
+// script gets them.
 const std::vector<std::pair<std::string, boost::json::value>>& page_wire_names();
 
 // A script's text with every `__TEMPLATE_name__` replaced by the JSON text of its value. A name

@@ -68,6 +68,12 @@ const I = window.__SHELL_INTERNALS__;
   const long = Array.from({length: 100000}, (_, i) => i);
   results.long = await settle(I.invoke('echo', {long}).then(
       (answer) => [answer.long.length, answer.long.every((n, i) => n === i)]));
+  // A body larger than several of the pieces it is read in, every byte in its place.
+  const big = new Uint8Array(3 * 1024 * 1024 + 5).map((_, i) => (i * 7) & 255);
+  results.bigBody = await settle(I.invoke('echo', big.buffer).then((answer) => {
+    const bytes = new Uint8Array(answer);
+    return [bytes.length, bytes.every((b, i) => b === ((i * 7) & 255))];
+  }));
   for (const command of ['plugin:window|set_title', 'plugin:tray|new', 'plugin:app', 'nope']) {
     results[command] = await settle(I.invoke(command, {title: 'x'}));
   }
@@ -180,6 +186,9 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   }));
   results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
     .then((value) => value.list.length));
+  // Bytes enough to be read on a worker: long runs of numbers in the message's text.
+  results.bigBytes = await settle(I.invoke('echo', new Uint8Array(300000).map((_, i) => i & 255))
+    .then((value) => [value.length, value.every((n, i) => n === (i & 255))]));
   results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));
   // The host streams to a callback this page never made, as after a reload.
   results.unknownCallback = await settle(I.invoke('stream', {

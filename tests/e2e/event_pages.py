@@ -59,6 +59,20 @@ const TARGETS = {
   await sync();
   r.afterUnlisten = seen.splice(0);
 
+  // A listener that throws is reported as an uncaught error; the listeners after it still hear
+  // the event, in order, and so do later emissions.
+  const uncaught = [];
+  addEventListener('error', (e) => uncaught.push(e.error && e.error.message));
+  const order = [];
+  await listen('oops', {kind: 'Any'}, (e) => order.push('first ' + e.payload));
+  await listen('oops', {kind: 'Any'}, () => { throw new Error('listener failed'); });
+  await listen('oops', {kind: 'Any'}, (e) => order.push('third ' + e.payload));
+  for (const n of [1, 2]) {
+    await I.invoke('plugin:event|emit', {event: 'oops', payload: n});
+  }
+  await sync();
+  r.throwing = {order, uncaught};
+
   r.names = {};
   for (const name of ['a b', 'a.b']) {
     r.names[name] = await settle(listen(name, {kind: 'Any'}, () => {}));

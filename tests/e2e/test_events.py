@@ -73,6 +73,9 @@ class Events(harness.EngineTestCase):
         self.assertEqual(api["unlisten"], {"ok": None})
         self.assertEqual(api["afterUnlisten"],
                          [{"who": "second", "event": "greet", "payload": None, "id": second}])
+        self.assertEqual(api["throwing"], {
+            "order": ["first 1", "third 1", "first 2", "third 2"],
+            "uncaught": ["listener failed", "listener failed"]})
         self.assertEqual(api["names"], {"a b": {"error": BAD_NAME.format("listen")},
                                         "a.b": {"error": BAD_NAME.format("listen")},
                                         "emit": {"error": BAD_NAME.format("emit")}})

@@ -91,7 +91,7 @@ TEST_F(ApplicationEventsTest, AWindowListenerOfTheCloseRequestKeepsTheWindowOpen
         EXPECT_EQ(app->window_labels(), std::vector<std::string>{"main"});
         EXPECT_FALSE(main().destroyed);
         EXPECT_TRUE(
-            last_delivery_is("({event: \"shell://close-requested\", payload: null}, [0,2])"))
+            last_delivery_is(R"({"event":"shell://close-requested","payload":null,"ids":[0,2]}))"))
             << evaluated().back();
 
         // Without it the window closes as usual, and still hears the request first.
@@ -99,7 +99,8 @@ TEST_F(ApplicationEventsTest, AWindowListenerOfTheCloseRequestKeepsTheWindowOpen
                   "ok:null");
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
         EXPECT_TRUE(main().destroyed);
-        EXPECT_TRUE(last_delivery_is("({event: \"shell://close-requested\", payload: null}, [0])"));
+        EXPECT_TRUE(
+            last_delivery_is(R"({"event":"shell://close-requested","payload":null,"ids":[0]}))"));
     });
     EXPECT_TRUE(app->window_labels().empty());
 }
@@ -113,14 +114,14 @@ TEST_F(ApplicationEventsTest, WindowChangesReachTheWindowsListenersWithPhysicalP
     // The delivery up to the listener ids.
     const std::vector<Case> cases{
         {we::Resized{{920, 1560}},
-         R"(({event: "shell://resize", payload: {"width":920,"height":1560}})"},
-        {we::Moved{{-5, 40}}, R"(({event: "shell://move", payload: {"x":-5,"y":40}})"},
-        {we::Focused{true}, "({event: \"shell://focus\", payload: null}"},
-        {we::Focused{false}, "({event: \"shell://blur\", payload: null}"},
+         R"({"event":"shell://resize","payload":{"width":920,"height":1560})"},
+        {we::Moved{{-5, 40}}, R"({"event":"shell://move","payload":{"x":-5,"y":40})"},
+        {we::Focused{true}, R"({"event":"shell://focus","payload":null)"},
+        {we::Focused{false}, R"({"event":"shell://blur","payload":null)"},
         {we::ScaleFactorChanged{2.0, {920, 1560}},
-         R"(({event: "shell://scale-change", payload: {"scaleFactor":2E0,"size":{"width":920,"height":1560}}})"},
+         R"({"event":"shell://scale-change","payload":{"scaleFactor":2E0,"size":{"width":920,"height":1560}})"},
         {we::ThemeChanged{platform::Theme::dark},
-         R"(({event: "shell://theme-changed", payload: "dark"})"},
+         R"({"event":"shell://theme-changed","payload":"dark")"},
     };
     run([&] {
         for (const auto* name : {
@@ -142,7 +143,7 @@ TEST_F(ApplicationEventsTest, WindowChangesReachTheWindowsListenersWithPhysicalP
             ASSERT_EQ(evaluated().size(), before + 1);
             // Three listeners per name; only the first, the WebviewWindow one, hears it.
             const auto expected =
-                std::string(cases[i].delivery) + ", [" + std::to_string(3 * i) + "])";
+                std::string(cases[i].delivery) + R"(,"ids":[)" + std::to_string(3 * i) + "]})";
             EXPECT_NE(evaluated().back().find(expected), std::string::npos)
                 << evaluated().back() << "\nwanted " << expected;
         }
@@ -157,12 +158,14 @@ TEST_F(ApplicationEventsTest, CreatedWindowsAreAnnouncedToEveryListener) {
         second.label = "second";
         ASSERT_TRUE(app->create_window(second));
         ASSERT_GE(evaluated().size(), 2u);
-        EXPECT_NE(evaluated()[evaluated().size() - 2].find(
-                      R"(({event: "shell://window-created", payload: {"label":"second"}}, [0]))"),
-                  std::string::npos);
-        EXPECT_NE(evaluated().back().find(
-                      R"(({event: "shell://webview-created", payload: {"label":"second"}}, [1]))"),
-                  std::string::npos);
+        EXPECT_NE(
+            evaluated()[evaluated().size() - 2].find(
+                R"({"event":"shell://window-created","payload":{"label":"second"},"ids":[0]}))"),
+            std::string::npos);
+        EXPECT_NE(
+            evaluated().back().find(
+                R"({"event":"shell://webview-created","payload":{"label":"second"},"ids":[1]}))"),
+            std::string::npos);
     });
 }
 
@@ -177,7 +180,7 @@ TEST_F(ApplicationEventsTest, OtherWindowsHearThatAWindowIsDestroyed) {
         main().window_observer.on_window_event(platform::window_event::CloseRequested{});
         ASSERT_FALSE(second->view.evaluated.empty());
         EXPECT_NE(second->view.evaluated.back().find(
-                      "({event: \"shell://destroyed\", payload: null}, [1])"),
+                      R"({"event":"shell://destroyed","payload":null,"ids":[1]}))"),
                   std::string::npos)
             << second->view.evaluated.back();
     });

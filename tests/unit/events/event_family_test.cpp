@@ -57,8 +57,9 @@ TEST_F(EventFamilyTest, ListenEmitAndUnlistenRoundTrip) {
     targets.scripts.clear();
     EXPECT_EQ(call("emit", R"({"event":"ping","payload":{"n":[1,"x"]}})"), "ok:null");
     ASSERT_EQ(targets.scripts.size(), 1u);
-    EXPECT_NE(targets.scripts[0].second.find(R"(({event: "ping", payload: {"n":[1,"x"]}}, [0,1]))"),
-              std::string::npos)
+    EXPECT_NE(
+        targets.scripts[0].second.find(R"({"event":"ping","payload":{"n":[1,"x"]},"ids":[0,1]}))"),
+        std::string::npos)
         << targets.scripts[0].second;
 
     EXPECT_EQ(call("unlisten", R"({"event":"ping","eventId":0})"), "ok:null");
@@ -67,7 +68,7 @@ TEST_F(EventFamilyTest, ListenEmitAndUnlistenRoundTrip) {
     EXPECT_EQ(call("emit_to", R"({"target":{"kind":"App"},"event":"ping","payload":null})"),
               "ok:null");
     ASSERT_EQ(targets.scripts.size(), 1u);
-    EXPECT_NE(targets.scripts[0].second.find(R"(({event: "ping", payload: null}, [1]))"),
+    EXPECT_NE(targets.scripts[0].second.find(R"({"event":"ping","payload":null,"ids":[1]}))"),
               std::string::npos)
         << targets.scripts[0].second;
 }

@@ -13,7 +13,7 @@ namespace {
 // The listener ids a delivery script hands to the page, as written: "1,2" or "".
 std::string delivered_ids(const std::string& script) {
     std::smatch match;
-    EXPECT_TRUE(std::regex_search(script, match, std::regex(R"(\}, \[([0-9,]*)\]\) \}$)")))
+    EXPECT_TRUE(std::regex_search(script, match, std::regex(R"(,"ids":\[([0-9,]*)\]\}\)$)")))
         << script;
     return match.size() > 1 ? match[1].str() : "?";
 }
@@ -103,9 +103,10 @@ TEST_F(EventHubTest, TheDeliveryCarriesTheNameAndPayloadAsGiven) {
     EXPECT_EQ(targets.scripts[0].second,
               delivery_script("shell://resize", R"({"width":1,"height":2})",
                               std::vector<std::uint32_t>{0}));
-    EXPECT_NE(targets.scripts[0].second.find(
-                  R"(({event: "shell://resize", payload: {"width":1,"height":2}}, [0]))"),
-              std::string::npos);
+    // One call with one JSON object, the shape the engine runs without compiling it.
+    EXPECT_EQ(targets.scripts[0].second,
+              R"(window.__SHELL_INTERNALS__.deliverEvent()"
+              R"({"event":"shell://resize","payload":{"width":1,"height":2},"ids":[0]}))");
 }
 
 TEST_F(EventHubTest, UnlistenRemovesTheIdInEveryWebviewAndForgetsEmptyEvents) {

@@ -25,10 +25,9 @@ TEST(ScriptTemplate, NamesWithoutValueOrHolesOutOfOrderAreErrors) {
 }
 
 TEST(ScriptTemplate, HostScriptsLeaveTheirNotesOut) {
-    const auto script = events::delivery_script("a", "null", std::vector<std::uint32_t>{1, 2});
-    EXPECT_TRUE(script.starts_with("if (typeof window[")) << script;
+    const auto script = events::listen_script("a", events::EventTarget::any(), 1, 2);
+    EXPECT_TRUE(script.starts_with("(function () {")) << script;
     EXPECT_EQ(script.find("//"), std::string::npos) << script;
-    EXPECT_EQ(script.find('\n'), std::string::npos) << script;
 }
 
 }  // namespace
