@@ -130,6 +130,7 @@ class Bridge(harness.EngineTestCase):
             "own": {"x": [4]}, "list": [[1], 2, "x"], "lookalike": "__ipc_bytes_0",
             "wide": {"0": 1}}})
         self.assertEqual(r["large"], {"ok": 3000})
+        self.assertEqual(r["literal"], {"ok": [["a", "s"], 1, True, 2, True]})
         self.assertEqual(r["bigBytes"], {"ok": [300000, True]})
         self.assertEqual(r["refused"], {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         # Only the first call tried the scheme; it fell back once, for good.

@@ -262,7 +262,7 @@ TEST_F(BridgeTransportsTest, ABodyItsCommandDoesNotReadIsCheckedAsItArrivesAndNo
 TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace) {
     for (const auto& [payload, script] : std::vector<std::pair<std::string, std::string>>{
              {large_json(1024 * 1024),
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"missing channel id header"]))"},
              {large_json(1024 * 1024, "x]"), R"(console.error("syntax error"))"}}) {
         page_.scripts.clear();
         const auto& scripts =
@@ -279,9 +279,9 @@ TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace
 TEST_F(BridgeTransportsTest, APostedFetchKeepsOnlyTheHeaderItReads) {
     for (const auto& [headers, script] : std::vector<std::pair<std::string, std::string>>{
              {R"({"X-A":"1","shell-channel-id":"77"})",
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "data not found"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"data not found"]))"},
              {R"({"X-A":"1"})",
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"missing channel id header"]))"},
              {R"({"shell-channel-id":"77","bad name":"v"})",
               R"(console.error("invalid header `bad name` `v`"))"}}) {
         page_.scripts.clear();
@@ -317,8 +317,9 @@ TEST_F(BridgeTransportsTest, APostedCallIsJudgedBeforeItsOptionsAndPayloadAreRea
     EXPECT_TRUE(scripts.empty());
     post_with(kKey, "https://apps.kelto.example/app");
     ASSERT_EQ(scripts.size(), 1U);
-    EXPECT_EQ(scripts[0],
-              "window.__SHELL_INTERNALS__.runCallback(8, \"Command echo not allowed by ACL\")");
+    EXPECT_EQ(
+        scripts[0],
+        "window.__SHELL_INTERNALS__.runCallbackPair([8,\"Command echo not allowed by ACL\"])");
     post_with(kKey, "shell://localhost/");
     ASSERT_EQ(scripts.size(), 2U);
     EXPECT_EQ(scripts[1], "console.error(\"invalid header `bad name` `v`\")");
@@ -344,7 +345,7 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
     for (const auto& c : std::vector<Case>{
              // As it came: a value made and written again would read [1.5E0,{"a":null}].
              {R"([1.50, {"a" : null}])",
-              R"(window.__SHELL_INTERNALS__.runCallback(7, [1.50, {"a" : null}]))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([7,[1.50, {"a" : null}]]))"},
              {"[1,]", R"(console.error("syntax error"))"},
              {large, "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))"},
              {large.substr(0, large.size() - 1) + "x]", R"(console.error("syntax error"))"},
@@ -380,8 +381,8 @@ TEST_F(BridgeTransportsTest, APostedMessageOverTheLimitIsRefusedOnceJudged) {
     post_with(kKey);
     ASSERT_EQ(scripts.size(), 1U);
     EXPECT_EQ(scripts[0],
-              "window.__SHELL_INTERNALS__.runCallback(8, \"request body larger than "
-              "the limit of 64 bytes\")");
+              "window.__SHELL_INTERNALS__.runCallbackPair([8,\"request body larger than "
+              "the limit of 64 bytes\"])");
     EXPECT_EQ(echo_.calls, 0);
 }
 
