@@ -24,6 +24,7 @@ class ApplicationEcho final : public ApplicationCommands {
     }
     void invoke(Invocation call) override {
         ++calls;
+        headers = call.headers;
         if (call.command == "ignore") {
             // Dropped unanswered, as a faulty command might.
             return;
@@ -40,6 +41,7 @@ class ApplicationEcho final : public ApplicationCommands {
             boost::json::serialize(std::get<boost::json::value>(call.body)));
     }
     int calls = 0;
+    runtime::HttpHeaders headers;
 };
 
 class NoWake final : public platform::WakeSource {
@@ -364,6 +366,47 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
         }
         ASSERT_EQ(scripts.size(), 1U);
         EXPECT_EQ(scripts[0], c.script);
+    }
+}
+
+// A payload read on a worker keeps its message's options, whose headers are checked there too.
+TEST_F(BridgeTransportsTest, APostedPayloadReadAwayKeepsItsOptions) {
+    std::string large = "[";
+    while (large.size() < 512 * 1024) {
+        large += "255,";
+    }
+    large += "0]";
+    const auto message = [&](std::string_view headers) {
+        return R"({"cmd":"echo","callback":7,"error":8,"options":{"headers":)" +
+               std::string(headers) + R"(},"payload":)" + large + R"(,"__SHELL_INVOKE_KEY__":")" +
+               std::string(kKey) + "\"}";
+    };
+    struct Case {
+        std::string headers;
+        std::string script;
+        runtime::HttpHeaders seen;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"({"X-A":"1","X-B":"two"})",
+              "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))",
+              {{"X-A", "1"}, {"X-B", "two"}}},
+             {R"({"bad name":"v"})", "console.error(\"invalid header `bad name` `v`\")", {}},
+         }) {
+        SCOPED_TRACE(c.headers);
+        page_.scripts.clear();
+        echo_.headers.clear();
+        const auto& scripts = post(message(c.headers), "shell://localhost/");
+        EXPECT_TRUE(scripts.empty());
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
+            for (auto& task : queue_->take()) {
+                task();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(scripts.size(), 1U);
+        EXPECT_EQ(scripts[0], c.script);
+        EXPECT_EQ(echo_.headers, c.seen);
     }
 }
 
