@@ -20,7 +20,7 @@ for option in "$@"; do
                 sway grim libwayland-dev libxkbcommon-dev
                 libglib2.0-bin xdg-desktop-portal xdg-desktop-portal-gtk dconf-cli
                 dconf-gsettings-backend gsettings-desktop-schemas at-spi2-core python3-pyatspi
-                python3-gi gir1.2-gtk-3.0 hunspell-en-us) ;;
+                python3-gi gir1.2-gtk-3.0 hunspell-en-us strace) ;;
         --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
         --tidy) packages+=(clang-tidy-16) ;;
         *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;

@@ -7,7 +7,8 @@
 namespace kelto::platform::gtk {
 
 // Once, before anything starts a thread: the log writer that routes fatal messages to the fatal
-// path, the termination signals, then the check of the data and cache folders.
+// path, the termination signals, the check of the data and cache folders, then the session bus
+// when there is none to ask.
 void prepare_process(const std::string& application_id);
 
 }  // namespace kelto::platform::gtk
