@@ -9,9 +9,22 @@
 #include <charconv>
 
 namespace kelto::runtime {
-namespace {}  // namespace
 
 std::expected<Url, std::string> Url::parse(std::string_view text) {
+    // Most URLs read are the few of the pages that call again and again, each call naming its
+    // origin: the last URL read on this thread is kept, and the same text gets a copy of it.
+    thread_local std::optional<Url> last;
+    if (last && last->text_ == text) {
+        return *last;
+    }
+    auto url = parse_text(text);
+    if (url) {
+        last = *url;
+    }
+    return url;
+}
+
+std::expected<Url, std::string> Url::parse_text(std::string_view text) {
     // parse_uri rather than parse_absolute_uri: both demand a scheme, but the latter also refuses
     // a fragment, which page addresses carry.
     const auto parsed = boost::urls::parse_uri(text);

@@ -24,6 +24,8 @@ class Url {
     bool operator==(const Url&) const = default;
 
   private:
+    static std::expected<Url, std::string> parse_text(std::string_view text);
+
     std::string text_;
     std::string scheme_;
     std::string host_;

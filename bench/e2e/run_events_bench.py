@@ -21,6 +21,9 @@ every figure is a batch's time divided by its size):
   shaped fan-out 10  the same emission to 10, but the floor's request has the bridge's shape (a
                 POST of the arguments to ipc://localhost/emit with the four headers, delivering
                 before it answers); the product's figure is its fan-out 10 again.
+  awaited 10    the shaped emission to 10, timed to its answer as a call is (the listeners have
+                run by then): beside the shaped call it gives what the delivery adds to a call,
+                for each side.
   changing payload 10  the shaped emission to 10 with a payload that changes with each emission
                 (a counter), so that no two deliveries have the same text: the floor evaluates
                 its delivery script with the number in it.
@@ -167,6 +170,17 @@ addEventListener('load', async () => {
             .then((response) => response.json());
         });
         result.shapedFanout10 = await batches('shapedFanout10', shapedEmit);
+        const awaitedEmit = async () => {
+          heard = 0; done = () => {};
+          if (shell) {
+            await I.invoke('plugin:event|emit', {event});
+          } else {
+            await (await fetch(`ipc://localhost/emit?event=${event}&ids=${ids.join(',')}`, {
+              method: 'POST', body: JSON.stringify({event}), headers: bridgeHeaders})).json();
+          }
+          if (heard !== fan) throw new Error('an emission was not heard before its answer');
+        };
+        result.awaitedFanout10 = await batches('awaitedFanout10', awaitedEmit);
         let counter = 0;
         const changingEmit = () => new Promise((resolve) => {
           heard = 0; done = resolve;
@@ -235,6 +249,7 @@ def metrics(config):
     rows += [(f"fanout{fan}", f"emission to {fan} listener(s)", "ms/emission")
             for fan in config["fanouts"]]
     rows.append(("shapedFanout10", "emission to 10, shaped floor", "ms/emission"))
+    rows.append(("awaitedFanout10", "emission to 10, answer awaited", "ms/emission"))
     rows.append(("changingFanout10", "emission to 10, changing payload", "ms/emission"))
     rows.append(("dispatch100", "page dispatch to 100, no host", "ms/emission"))
     rows.append(("shapedDispatch100", "page dispatch, shaped registry", "ms/emission"))

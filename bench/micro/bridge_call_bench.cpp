@@ -197,4 +197,15 @@ void BM_FloorPostedMiBOfNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorPostedMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The end-to-end driver's largest posted echo: 10 MiB of bytes, about 35 MB of JSON text.
+void BM_PostedTenMiBOfNumbers(benchmark::State& state) {
+    posted_call(state, posted_message(number_array(10 * 1024 * 1024)));
+}
+BENCHMARK(BM_PostedTenMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_FloorPostedTenMiBOfNumbers(benchmark::State& state) {
+    floor_posted_call(state, posted_message(number_array(10 * 1024 * 1024)));
+}
+BENCHMARK(BM_FloorPostedTenMiBOfNumbers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 }  // namespace

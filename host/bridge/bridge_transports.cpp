@@ -95,22 +95,21 @@ KeptHeaders kept_headers(const verdict::Admitted& admitted) {
     return std::span<const std::string_view>(*admitted.headers_read);
 }
 
-// A message head whose options and payload point into `text`, a copy the head owns.
+// A message head whose options and payload are copies of its own: the worker reads them after
+// the engine's text is gone, and the payload copy becomes the call's.
 struct OwnedPostHead {
-    std::string text;
+    std::string options;
     PostedCallHead head;
 };
 
-OwnedPostHead own_post_head(PostedCallHead head, std::string_view message) {
-    OwnedPostHead owned{.text = std::string(message), .head = std::move(head)};
-    const auto rebase = [&](std::string_view& part) {
-        if (!part.empty()) {
-            part = std::string_view(owned.text)
-                       .substr(static_cast<std::size_t>(part.data() - message.data()), part.size());
-        }
-    };
-    rebase(owned.head.options);
-    rebase(owned.head.payload);
+// Made in place: the views point into the copies, which must not move.
+std::shared_ptr<OwnedPostHead> own_post_head(PostedCallHead head) {
+    auto owned = std::make_shared<OwnedPostHead>();
+    owned->options = std::string(head.options);
+    owned->head = std::move(head);
+    owned->head.options = owned->options;
+    owned->head.owned_payload = std::make_shared<std::string>(owned->head.payload);
+    owned->head.payload = *owned->head.owned_payload;
     return owned;
 }
 
@@ -232,7 +231,7 @@ void route_posted_message(std::string_view text, const std::string& frame_url, c
     }
     // The message text belongs to the engine and lives only as long as this call: the worker
     // reads its own copy.
-    auto copy = std::make_shared<OwnedPostHead>(own_post_head(std::move(*head), text));
+    auto copy = own_post_head(std::move(*head));
     runtime::spawn_task([copy, call, form, answer, &dispatcher]() mutable {
         auto request = std::make_shared<std::expected<InvocationRequest, PostMessageFault>>(
             read_post_message_rest(std::move(copy->head), form, kept_headers(call->admitted)));

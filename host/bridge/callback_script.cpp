@@ -93,19 +93,6 @@ std::string call_opening(std::uint32_t id, std::size_t argument_size) {
     return script;
 }
 
-// The whole call built in one buffer: a large answer is copied once, escaped on the way.
-std::string callback_call(std::uint32_t id, std::string_view json) {
-    const auto wrapped = wrapped_size(json);
-    std::string script = call_opening(id, wrapped ? *wrapped : json.size());
-    if (wrapped) {
-        append_wrapped(script, json);
-    } else {
-        script += json;
-    }
-    script += ')';
-    return script;
-}
-
 std::string bytes_as_json_array(const std::vector<std::uint8_t>& bytes) {
     std::string text;
     text.reserve(bytes.size() * 4 + 2);
@@ -121,6 +108,25 @@ std::string bytes_as_json_array(const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
+
+std::string answer_script(std::uint32_t id, std::string_view json) {
+    // A large answer goes in as JSON.parse('...'), built in one buffer: copied once, escaped on
+    // the way.
+    if (const auto wrapped = wrapped_size(json)) {
+        std::string script = call_opening(id, *wrapped);
+        append_wrapped(script, json);
+        script += ')';
+        return script;
+    }
+    std::string script;
+    script.reserve(kRunCallbackPairCall.size() + 10 + 1 + json.size() + 2);
+    script += kRunCallbackPairCall;
+    append_decimal(script, id);
+    script += ',';
+    script += json;
+    script += "])";
+    return script;
+}
 
 std::string json_expression(std::string json) {
     const auto wrapped = wrapped_size(json);
@@ -142,13 +148,13 @@ std::string run_callback_script(std::uint32_t id, std::string_view expression) {
 
 std::string outcome_script(InvocationOutcome outcome, std::uint32_t callback, std::uint32_t error) {
     if (auto* json = std::get_if<outcome::Json>(&outcome)) {
-        return callback_call(callback, json->text);
+        return answer_script(callback, json->text);
     }
     if (auto* bytes = std::get_if<outcome::Bytes>(&outcome)) {
-        return callback_call(callback, bytes_as_json_array(bytes->bytes));
+        return answer_script(callback, bytes_as_json_array(bytes->bytes));
     }
     const auto& failure = std::get<outcome::Failure>(outcome);
-    return callback_call(error, boost::json::serialize(failure.error));
+    return answer_script(error, boost::json::serialize(failure.error));
 }
 
 std::string console_error_script(std::string_view text) {

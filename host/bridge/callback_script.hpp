@@ -1,5 +1,6 @@
 #pragma once
-// Answers by script evaluation: the page's `runCallback` with an id and a value.
+// Answers by script evaluation: the page's `runCallback` with an id and a value, or its
+// `runCallbackPair` with both in one array.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,9 +20,14 @@ std::string json_expression(std::string json);
 
 std::string run_callback_script(std::uint32_t id, std::string_view expression);
 
-// The call for an outcome: the error callback with the failure value, or the success callback
-// with the JSON text or the bytes as an array of numbers. The same text as
+// The run of callback `id` with a value given as JSON text. Inline, the text goes in as the
+// value of runCallbackPair([id, value]), a call with one JSON argument, which the engine reads as
+// data without compiling a script; wrapped in JSON.parse when large, the call is
 // run_callback_script(id, json_expression(json)), built in one buffer.
+std::string answer_script(std::uint32_t id, std::string_view json);
+
+// The answer for an outcome: the error callback with the failure value, or the success callback
+// with the JSON text or the bytes as an array of numbers.
 std::string outcome_script(InvocationOutcome outcome, std::uint32_t callback, std::uint32_t error);
 
 // console.error with the text as a string literal.

@@ -1,8 +1,11 @@
 #include "host/bridge/json_body.hpp"
 
+#include <optional>
+
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/parse.hpp>
 
+#include "host/bridge/json_quick_check.hpp"
 #include "host/bridge/json_space.hpp"
 
 namespace kelto::host::bridge {
@@ -37,8 +40,12 @@ struct DiscardingHandler {
     bool on_comment(json::string_view, json::error_code&) { return true; }
 };
 
-// The same options `json::parse` uses, so that text passing here also parses there.
+// The same options `json::parse` uses, so that text passing here also parses there. The quick
+// pass vouches for the common texts; the parser decides the rest and words every fault.
 json::error_code check_json(std::string_view text) {
+    if (quick_json_check(text, json::parse_options{}.max_depth) == QuickJsonVerdict::valid) {
+        return {};
+    }
     json::basic_parser<DiscardingHandler> parser(json::parse_options{});
     json::error_code code;
     const std::size_t taken = parser.write_some(false, text.data(), text.size(), code);
@@ -89,23 +96,46 @@ JsonBodyForm json_body_form_for(const acl::Route& route, PayloadUse use) {
     return use == PayloadUse::none ? JsonBodyForm::checked_only : JsonBodyForm::value;
 }
 
-std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, JsonBodyForm form) {
+namespace {
+
+// The verdict, the value when one is wanted, or nothing yet for checked text.
+std::optional<std::expected<InvokeBody, std::string>> decode_unless_kept(std::string_view text,
+                                                                         JsonBodyForm form) {
     json::error_code code;
     if (form == JsonBodyForm::value) {
         auto value = json::parse(text, code);
         if (code) {
             return std::unexpected(code.message());
         }
-        return value;
+        return InvokeBody(std::move(value));
     }
     code = check_json(text);
     if (code) {
         return std::unexpected(code.message());
     }
     if (form == JsonBodyForm::checked_only) {
-        return boost::json::value();
+        return InvokeBody(boost::json::value());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, JsonBodyForm form) {
+    if (auto decoded = decode_unless_kept(text, form)) {
+        return std::move(*decoded);
     }
     return JsonText{std::string(without_json_space(text))};
+}
+
+std::expected<InvokeBody, std::string> decode_owned_json_body(std::string text, JsonBodyForm form) {
+    if (auto decoded = decode_unless_kept(text, form)) {
+        return std::move(*decoded);
+    }
+    if (const auto trimmed = without_json_space(text); trimmed.size() != text.size()) {
+        text = std::string(trimmed);
+    }
+    return JsonText{std::move(text)};
 }
 
 }  // namespace kelto::host::bridge

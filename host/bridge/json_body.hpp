@@ -22,6 +22,8 @@ JsonBodyForm json_body_form_for(const acl::Route& route, PayloadUse use = Payloa
 // parser's description of the fault otherwise. Checking the text builds nothing and allocates
 // nothing beyond the copy that is kept.
 std::expected<InvokeBody, std::string> decode_json_body(std::string_view text, JsonBodyForm form);
+// The same for a text the caller hands over: kept as checked text, it is not copied again.
+std::expected<InvokeBody, std::string> decode_owned_json_body(std::string text, JsonBodyForm form);
 
 // The same check for a text that arrives in pieces, none of which it keeps: the verdict of
 // `decode_json_body` on the pieces joined.

@@ -2,9 +2,13 @@
 
 #include "host/bridge/json_space.hpp"
 
-#include <array>
+#include <bit>
 
 #include <boost/json/basic_parser_impl.hpp>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelto::host::bridge {
 namespace {
@@ -108,12 +112,26 @@ std::optional<std::size_t> read_value(ValueParser& parser, std::string_view text
     return taken;
 }
 
-constexpr std::array<bool, 256> table_of(std::string_view characters) {
-    std::array<bool, 256> table{};
-    for (const char c : characters) {
-        table[static_cast<unsigned char>(c)] = true;
+// From `i`: the index of the first of the `wanted` characters, or the text's size. The text is
+// looked at 16 bytes at a time: a payload's long runs between brackets and quotes cost little.
+template <char... wanted>
+std::size_t find_first_of(std::string_view text, std::size_t i) {
+#if defined(__SSE2__)
+    while (text.size() - i >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        __m128i hits = _mm_setzero_si128();
+        ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(wanted)))), ...);
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+        i += 16;
     }
-    return table;
+#endif
+    while (i < text.size() && ((text[i] != wanted) && ...)) {
+        ++i;
+    }
+    return i;
 }
 
 // From an opening bracket: the length of the array or object up to its matching bracket, or none
@@ -121,16 +139,12 @@ constexpr std::array<bool, 256> table_of(std::string_view characters) {
 // is checked when the value is made.
 std::optional<std::size_t> skip_container(std::string_view text) {
     // Brackets and strings outside strings, quotes and backslashes inside: everything else is
-    // passed over a byte at a time without a branch per kind.
-    static constexpr auto kOutside = table_of("\"[]{}");
-    static constexpr auto kInside = table_of("\"\\");
+    // passed over.
     std::string closers;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (true) {
-        while (i < size && !kOutside[static_cast<unsigned char>(text[i])]) {
-            ++i;
-        }
+        i = find_first_of<'"', '[', ']', '{', '}'>(text, i);
         if (i == size) {
             return std::nullopt;
         }
@@ -139,9 +153,7 @@ std::optional<std::size_t> skip_container(std::string_view text) {
             // To the closing quote, past escaped characters.
             ++i;
             while (true) {
-                while (i < size && !kInside[static_cast<unsigned char>(text[i])]) {
-                    ++i;
-                }
+                i = i < size ? find_first_of<'"', '\\'>(text, i) : size;
                 if (i >= size) {
                     return std::nullopt;
                 }

@@ -247,7 +247,9 @@ std::expected<InvocationRequest, PostMessageFault> read_post_message_rest(Posted
         }
         request.headers = std::move(*headers);
     }
-    auto payload = decode_json_body(head.payload, form);
+    auto payload = head.owned_payload != nullptr && head.owned_payload.use_count() == 1
+                       ? decode_owned_json_body(std::move(*head.owned_payload), form)
+                       : decode_json_body(head.payload, form);
     if (!payload) {
         return console(std::move(payload.error()));
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Reads a message posted through the script message channel into an invocation request.
 #include <expected>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,9 @@ struct PostedCallHead {
     // Empty when the message has none.
     std::string_view options;
     std::string_view payload;
+    // Set when the head holds its own copy of the payload, which `payload` then views: the call
+    // takes the copy over instead of making another, unless a copy of the head shares it.
+    std::shared_ptr<std::string> owned_payload;
 };
 
 // `frame_url` is the address of the document that posted the message; it becomes the origin.

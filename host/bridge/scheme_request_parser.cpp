@@ -12,54 +12,66 @@ namespace {
 using Fault = std::unexpected<std::string>;
 
 // The content type, or the fault text. A value that cannot be read as text counts as absent.
+// `value` is left pointing at the header's value, for the fault of an unsupported type.
 std::expected<BodyType, std::string> read_content_type(const runtime::HttpHeaders& headers,
-                                                       std::string& written) {
-    const auto value = find_header(headers, "Content-Type");
-    if (!value || !is_visible_ascii(*value)) {
-        written = kBytesType;
+                                                       std::string_view& value) {
+    const auto found = find_header(headers, "Content-Type");
+    if (!found || !is_visible_ascii(*found)) {
+        value = kBytesType;
         return BodyType::bytes;
     }
-    if (!parses_as_mime_type(*value)) {
+    if (!parses_as_mime_type(*found)) {
         return Fault("unknown content type");
     }
-    written = *value;
-    const auto lowered = runtime::to_lower_ascii(*value);
-    if (lowered == kBytesType) {
+    value = *found;
+    if (runtime::equals_ignoring_case(value, kBytesType)) {
         return BodyType::bytes;
     }
-    if (lowered == kJsonType) {
+    if (runtime::equals_ignoring_case(value, kJsonType)) {
         return BodyType::json;
     }
     return BodyType::unsupported;
 }
 
-// A required header that must be readable as text.
+// A required header that must be readable as text. The fault texts are made only for a fault.
+template <typename Missing, typename NotText>
+std::expected<std::string_view, std::string> required_value(const runtime::HttpHeaders& headers,
+                                                            std::string_view name, Missing missing,
+                                                            NotText not_text) {
+    const auto value = find_header(headers, name);
+    if (!value) {
+        return Fault(missing());
+    }
+    if (!is_visible_ascii(*value)) {
+        return Fault(not_text());
+    }
+    return *value;
+}
+
 std::expected<std::string_view, std::string> required_text(const runtime::HttpHeaders& headers,
                                                            std::string_view name,
                                                            std::string_view missing,
                                                            std::string_view not_text) {
-    const auto value = find_header(headers, name);
-    if (!value) {
-        return Fault(std::string(missing));
-    }
-    if (!is_visible_ascii(*value)) {
-        return Fault(std::string(not_text));
-    }
-    return *value;
+    return required_value(
+        headers, name, [missing] { return std::string(missing); },
+        [not_text] { return std::string(not_text); });
 }
 
 std::expected<std::uint32_t, std::string> callback_id(const runtime::HttpHeaders& headers,
                                                       std::string_view name,
                                                       std::string_view which) {
-    const std::string missing = "missing " + std::string(name) + " header";
-    const std::string prefix = "Shell " + std::string(which) + " header value must be a ";
-    auto text = required_text(headers, name, missing, prefix + "string");
+    const auto must_be = [which](std::string_view what) {
+        return "Shell " + std::string(which) + " header value must be a " + std::string(what);
+    };
+    auto text = required_value(
+        headers, name, [name] { return "missing " + std::string(name) + " header"; },
+        [&must_be] { return must_be("string"); });
     if (!text) {
         return Fault(std::move(text.error()));
     }
     const auto id = parse_decimal_u32(*text);
     if (!id) {
-        return Fault(prefix + "numeric string");
+        return Fault(must_be("numeric string"));
     }
     return *id;
 }
@@ -75,7 +87,7 @@ std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view pa
     }
     request.command = runtime::utf8_lossy(runtime::percent_decode(path));
 
-    std::string content_type;
+    std::string_view content_type;
     const auto body_type = read_content_type(headers, content_type);
     if (!body_type) {
         return Fault(body_type.error());
@@ -111,7 +123,7 @@ std::expected<SchemeCallHead, std::string> parse_scheme_head(std::string_view pa
     request.error = *error;
 
     if (*body_type == BodyType::unsupported) {
-        return Fault("content type " + content_type + " is not implemented");
+        return Fault("content type " + std::string(content_type) + " is not implemented");
     }
     head.body_type = *body_type;
     request.headers = std::move(headers);

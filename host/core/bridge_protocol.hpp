@@ -25,6 +25,7 @@ struct Joined {
 inline constexpr std::string_view kWindowDot = "window.";
 inline constexpr std::string_view kDot = ".";
 inline constexpr std::string_view kOpenCall = "(";
+inline constexpr std::string_view kOpenCallOfArray = "([";
 
 }  // namespace wire_detail
 
@@ -49,6 +50,15 @@ inline constexpr std::string_view kRunCallbackFunction = "runCallback";
 inline constexpr std::string_view kRunCallbackCall =
     wire_detail::Joined<wire_detail::kWindowDot, kInternalsObject, wire_detail::kDot,
                         kRunCallbackFunction, wire_detail::kOpenCall>::kText;
+// The same run for a callback whose value is JSON text: one argument, [id, value]. A script that
+// is a call with one JSON argument is read by the engine as data, with no script compiled for it,
+// so that a page's many answers do not each cost a compilation and a place in the engine's cache
+// of compiled scripts.
+inline constexpr std::string_view kRunCallbackPairFunction = "runCallbackPair";
+// "window.__SHELL_INTERNALS__.runCallbackPair([": how the host's answers with JSON text begin.
+inline constexpr std::string_view kRunCallbackPairCall =
+    wire_detail::Joined<wire_detail::kWindowDot, kInternalsObject, wire_detail::kDot,
+                        kRunCallbackPairFunction, wire_detail::kOpenCallOfArray>::kText;
 // Its function that hands one host event, a single JSON object, to the page's dispatch.
 inline constexpr std::string_view kDeliverEventFunction = "deliverEvent";
 // "window.__SHELL_INTERNALS__.deliverEvent(": how the host's delivery scripts begin.

@@ -67,6 +67,13 @@
     }
   }
 
+  // The host's answers with JSON text: [id, value] in one argument, so that each answer is a
+  // script the engine reads as data instead of one it compiles. Read from an array literal's own
+  // elements, which nothing a page defines can intercept.
+  function runCallbackPair(pair) {
+    runCallback(pair[0], pair[1]);
+  }
+
   function convertFileSrc(filePath, protocol = 'asset') {
     return protocol + '://localhost/' + encodeURIComponent(filePath);
   }
@@ -96,6 +103,7 @@
     transformCallback,
     unregisterCallback,
     [__TEMPLATE_run_callback__]: runCallback,
+    [__TEMPLATE_run_callback_pair__]: runCallbackPair,
     callbacks,
     convertFileSrc,
     invoke,

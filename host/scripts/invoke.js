@@ -36,7 +36,11 @@
   const responseJson = Response.prototype.json;
   const responseText = Response.prototype.text;
   const responseArrayBuffer = Response.prototype.arrayBuffer;
-  const bytesJoin = Object.getPrototypeOf(Uint8Array.prototype).join;
+  const typedArrayPrototype = Object.getPrototypeOf(Uint8Array.prototype);
+  const bytesJoin = typedArrayPrototype.join;
+  const bytesLength = Object.getOwnPropertyDescriptor(typedArrayPrototype, 'length').get;
+  const textDecode = TextDecoder.prototype.decode;
+  const asciiDecoder = new TextDecoder();
   const numberToString = Number.prototype.toString;
   const stringIndexOf = String.prototype.indexOf;
   const stringSlice = String.prototype.slice;
@@ -114,6 +118,46 @@
     return placeBytes(data, found, foundTag);
   }
 
+  // From this many bytes on, the numbers are written as the text's own characters into one
+  // buffer, which one decoding makes a string: the built-in join makes a string of each number
+  // and takes several times as long for a large array.
+  const bytesWrittenDirectly = 512;
+
+  // The bytes' numbers, separated by commas, as join(',') writes them.
+  function numbersOf(bytes) {
+    const count = apply(bytesLength, bytes, []);
+    if (count < bytesWrittenDirectly) {
+      return apply(bytesJoin, bytes, [',']);
+    }
+    // At most three digits and a comma each.
+    const buffer = new ArrayBufferType(count * 4);
+    const text = new Uint8ArrayType(buffer);
+    let at = 0;
+    for (let i = 0; i < count; i++) {
+      const value = bytes[i];
+      if (value >= 100) {
+        const hundreds = (value / 100) | 0;
+        const tens = ((value - hundreds * 100) / 10) | 0;
+        text[at] = 48 + hundreds;
+        text[at + 1] = 48 + tens;
+        text[at + 2] = 48 + value - hundreds * 100 - tens * 10;
+        at += 3;
+      } else if (value >= 10) {
+        const tens = (value / 10) | 0;
+        text[at] = 48 + tens;
+        text[at + 1] = 48 + value - tens * 10;
+        at += 2;
+      } else {
+        text[at] = 48 + value;
+        at += 1;
+      }
+      text[at] = 44;
+      at += 1;
+    }
+    // Without the last comma.
+    return apply(textDecode, asciiDecoder, [new Uint8ArrayType(buffer, 0, at - 1)]);
+  }
+
   function placeBytes(data, byteArrays, tag) {
     // The tag holds only letters, digits and "_", so JSON.stringify wrote it as is, in quotes:
     // "<tag><index>".
@@ -128,7 +172,7 @@
       const digits = at + opening.length;
       const close = apply(stringIndexOf, data, ['"', digits]);
       placed += apply(stringSlice, data, [from, at]) + '[' +
-        apply(bytesJoin, byteArrays[+apply(stringSlice, data, [digits, close])], [',']) + ']';
+        numbersOf(byteArrays[+apply(stringSlice, data, [digits, close])]) + ']';
       from = close + 1;
     }
   }

@@ -76,6 +76,7 @@ const std::vector<std::pair<std::string, boost::json::value>>& page_wire_names()
         const auto text = [](std::string_view value) { return boost::json::string(value); };
         return Values{{"internals", text(bridge::kInternalsObject)},
                       {"run_callback", text(bridge::kRunCallbackFunction)},
+                      {"run_callback_pair", text(bridge::kRunCallbackPairFunction)},
                       {"deliver_event", text(bridge::kDeliverEventFunction)},
                       {"listeners_object", text(kListenersObject)},
                       {"dispatch_function", text(kDispatchFunction)}};

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/gtk/callback_data.hpp"
 #include "platform/gtk/gtk_webview.hpp"
@@ -27,8 +28,8 @@ constexpr std::size_t kFirstBodyChunk = 4096;
 // How much of a body one main-loop turn reads.
 constexpr std::size_t kBodyPiece = std::size_t{1024} * 1024;
 
-bool is_content_type(const std::string& name) {
-    return runtime::to_lower_ascii(name) == "content-type";
+bool is_content_type(std::string_view name) {
+    return runtime::equals_ignoring_case(name, "content-type");
 }
 
 std::optional<std::size_t> parse_length(const char* text) {

@@ -84,12 +84,14 @@ for (const object of [Headers.prototype, Request.prototype, Response.prototype, 
                       Map.prototype, EventTarget.prototype, Event.prototype, CustomEvent.prototype,
                       Number.prototype, TypedArray.prototype, TypedArray, Uint8Array,
                       ArrayBuffer, JSON, Reflect, Object, Crypto.prototype, console,
+                      TextDecoder.prototype,
                       Object.prototype]) {
   hookEvery(object);
 }
 for (const name of ['fetch', 'Headers', 'Request', 'Response', 'Promise', 'CustomEvent', 'Event',
                     'Map', 'Uint8Array', 'Uint32Array', 'ArrayBuffer', 'encodeURIComponent',
-                    'encodeURI', 'String', 'Number', 'Array', 'Object', 'Symbol', 'crypto']) {
+                    'encodeURI', 'String', 'Number', 'Array', 'Object', 'Symbol', 'crypto',
+                    'TextDecoder']) {
   hook(window, name);
 }
 // Getters and setters on Object.prototype for the names that a request's parts go under.
@@ -127,6 +129,9 @@ const I = window.__SHELL_INTERNALS__;
   const calls = [
     ['echo', () => I.invoke('echo', {text: 'x', bytes: new Uint8Array([1, 2])})],
     ['bytes', () => I.invoke('echo', new Uint8Array([3, 4]))],
+    // Large enough for the invoke script to write the numbers itself.
+    ['largeBytes', () => I.invoke('echo', {bytes: new Uint8Array(2000).fill(7)})],
+    ['largeBuffer', () => I.invoke('echo', new Uint8Array(3000).fill(9).buffer)],
     ['headers', () => I.invoke('echo', {}, {headers: {'X-Test': '1',
                                                       'shell-invoke-key': 'forged'}})],
     ['headersObject', () => I.invoke('echo', {}, {headers: new Headers({'X-Other': '2'})})],

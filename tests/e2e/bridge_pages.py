@@ -68,6 +68,12 @@ const I = window.__SHELL_INTERNALS__;
   const long = Array.from({length: 100000}, (_, i) => i);
   results.long = await settle(I.invoke('echo', {long}).then(
       (answer) => [answer.long.length, answer.long.every((n, i) => n === i)]));
+  // A body larger than several of the pieces it is read in, every byte in its place.
+  const big = new Uint8Array(3 * 1024 * 1024 + 5).map((_, i) => (i * 7) & 255);
+  results.bigBody = await settle(I.invoke('echo', big.buffer).then((answer) => {
+    const bytes = new Uint8Array(answer);
+    return [bytes.length, bytes.every((b, i) => b === ((i * 7) & 255))];
+  }));
   for (const command of ['plugin:window|set_title', 'plugin:tray|new', 'plugin:app', 'nope']) {
     results[command] = await settle(I.invoke(command, {title: 'x'}));
   }
@@ -83,7 +89,7 @@ const I = window.__SHELL_INTERNALS__;
                                            '__internal_unstable_listeners_function_id__']],
                                  [I, ['postMessage', 'metadata', '__SHELL_PATTERN__', 'ipc',
                                       'convertFileSrc', 'transformCallback', 'unregisterCallback',
-                                      'runCallback', 'callbacks', 'invoke']]]) {
+                                      'runCallback', 'runCallbackPair', 'callbacks', 'invoke']]]) {
     for (const name of names) {
       const d = Object.getOwnPropertyDescriptor(object, name);
       results.attributes[name] = d ? [d.writable, d.enumerable, d.configurable] : null;
@@ -180,6 +186,15 @@ console.warn = (...args) => { warnings.push(String(args[0])); consoleWarn(...arg
   }));
   results.large = await settle(I.invoke('echo', {list: Array.from({length: 3000}, (_, i) => i)})
     .then((value) => value.list.length));
+  // The answer's text is read as a script's literal would be: "__proto__" sets the prototype,
+  // inside an array of the answer too, and a nested null prototype stays null.
+  results.literal = await settle(I.invoke('echo', JSON.parse(
+      '{"__proto__": {"p": 1}, "a": [{"__proto__": null, "b": 2}], "s": "\\u2028"}'))
+    .then((value) => [Object.keys(value), value.p, Object.getPrototypeOf(value.a[0]) === null,
+                      value.a[0].b, value.s === '\u2028']));
+  // Bytes enough to be read on a worker: long runs of numbers in the message's text.
+  results.bigBytes = await settle(I.invoke('echo', new Uint8Array(300000).map((_, i) => i & 255))
+    .then((value) => [value.length, value.every((n, i) => n === (i & 255))]));
   results.refused = await settle(I.invoke('plugin:window|set_title', {title: 'x'}));
   // The host streams to a callback this page never made, as after a reload.
   results.unknownCallback = await settle(I.invoke('stream', {

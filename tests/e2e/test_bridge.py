@@ -70,6 +70,7 @@ class Bridge(harness.EngineTestCase):
         self.assertEqual(r["typedArray"], {"ok": [1, 0, 255, 255]})
         self.assertEqual(r["map"], {"ok": {"m": {"k": 1}, "u": [7, 8]}})
         self.assertEqual(r["long"], {"ok": [100000, True]})
+        self.assertEqual(r["bigBody"], {"ok": [3 * 1024 * 1024 + 5, True]})
         self.assertEqual(r["plugin:window|set_title"],
                          {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         self.assertEqual(r["plugin:tray|new"], {"error": "plugin tray not found"})
@@ -129,6 +130,8 @@ class Bridge(harness.EngineTestCase):
             "own": {"x": [4]}, "list": [[1], 2, "x"], "lookalike": "__ipc_bytes_0",
             "wide": {"0": 1}}})
         self.assertEqual(r["large"], {"ok": 3000})
+        self.assertEqual(r["literal"], {"ok": [["a", "s"], 1, True, 2, True]})
+        self.assertEqual(r["bigBytes"], {"ok": [300000, True]})
         self.assertEqual(r["refused"], {"error": NOT_ALLOWED.format("plugin:window|set_title")})
         # Only the first call tried the scheme; it fell back once, for good.
         self.assertEqual(r["violations"], 1)

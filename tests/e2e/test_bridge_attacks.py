@@ -41,16 +41,17 @@ class BridgeAttacks(harness.EngineTestCase):
                 # refuses a remote page every command.
                 for name in ("fetch", "Headers", "stringify", "then", "call", "apply",
                              "getRandomValues", "dispatchEvent", "set", "headers", "body",
-                             "toJSON", "__SHELL_INVOKE_KEY__"):
+                             "toJSON", "__SHELL_INVOKE_KEY__", "decode"):
                     self.assertIn(name, r["hooked"])
                 self.assertGreater(r["hookCalls"], 50)
                 self.assertGreater(len(r["seen"]), 20)
-                for name in ("echo", "bytes", "headers", "headersObject", "direct"):
+                for name in ("echo", "bytes", "largeBytes", "largeBuffer", "headers",
+                             "headersObject", "direct"):
                     self.assertEqual(r[name], {"error": NOT_ALLOWED.format("echo")}, name)
                 self.assertEqual(r["print"], {"error": NOT_ALLOWED.format("plugin:webview|print")})
                 self.assertEqual(r["channel"], {"error": "data not found"})
         # Every call presented the right key, over both transports.
-        self.assertEqual(self.calls().count("echo"), 10)
+        self.assertEqual(self.calls().count("echo"), 14)
         self.assertNotIn("did not match", app.stderr())
 
     def test_a_framed_origin_with_the_key_cannot_act_as_the_local_page(self):

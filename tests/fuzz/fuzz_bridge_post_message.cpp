@@ -14,6 +14,7 @@
 #include "host/bridge/header_values.hpp"
 #include "host/bridge/json_scanner.hpp"
 #include "host/bridge/post_message_parser.hpp"
+#include "host/core/bridge_protocol.hpp"
 #include "runtime/ascii.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
@@ -139,9 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The script carries the answer's text exactly (compared as text: the JSON library reads
     // some numbers it wrote one unit in the last place off).
     KELTO_FUZZ_CHECK(unwrap(expression) == json);
-    // The answer for the payload, built in one buffer, is the call with that expression.
-    KELTO_FUZZ_CHECK(kelto::host::bridge::outcome_script(kelto::host::outcome::Json{json},
-                                                         parsed->callback, parsed->error) ==
-                     kelto::host::bridge::run_callback_script(parsed->callback, expression));
+    // The answer for the payload: the text inline as the pair's value, or the call with the
+    // wrapped expression.
+    const auto answer = kelto::host::bridge::outcome_script(kelto::host::outcome::Json{json},
+                                                            parsed->callback, parsed->error);
+    KELTO_FUZZ_CHECK(
+        expression == json
+            ? answer == std::string(kelto::host::bridge::kRunCallbackPairCall) +
+                            std::to_string(parsed->callback) + "," + json + "])"
+            : answer == kelto::host::bridge::run_callback_script(parsed->callback, expression));
     return 0;
 }

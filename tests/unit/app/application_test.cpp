@@ -167,8 +167,8 @@ TEST(Application, AWebViewsRequestsAndMessagesReachTheLocalSchemeAndTheBridge) {
     }
     EXPECT_EQ(scripts,
               (std::vector<std::string>{
-                  "window.__SHELL_INTERNALS__.runCallback(8, \"Command plugin:app|version not "
-                  "allowed by ACL\")",
+                  "window.__SHELL_INTERNALS__.runCallbackPair([8,\"Command plugin:app|version not "
+                  "allowed by ACL\"])",
                   "console.error(\"syntax error\")"}));
 }
 

@@ -24,6 +24,7 @@ class ApplicationEcho final : public ApplicationCommands {
     }
     void invoke(Invocation call) override {
         ++calls;
+        headers = call.headers;
         if (call.command == "ignore") {
             // Dropped unanswered, as a faulty command might.
             return;
@@ -40,6 +41,7 @@ class ApplicationEcho final : public ApplicationCommands {
             boost::json::serialize(std::get<boost::json::value>(call.body)));
     }
     int calls = 0;
+    runtime::HttpHeaders headers;
 };
 
 class NoWake final : public platform::WakeSource {
@@ -262,7 +264,7 @@ TEST_F(BridgeTransportsTest, ABodyItsCommandDoesNotReadIsCheckedAsItArrivesAndNo
 TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace) {
     for (const auto& [payload, script] : std::vector<std::pair<std::string, std::string>>{
              {large_json(1024 * 1024),
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"missing channel id header"]))"},
              {large_json(1024 * 1024, "x]"), R"(console.error("syntax error"))"}}) {
         page_.scripts.clear();
         const auto& scripts =
@@ -279,9 +281,9 @@ TEST_F(BridgeTransportsTest, APostedPayloadItsCommandDoesNotReadIsCheckedInPlace
 TEST_F(BridgeTransportsTest, APostedFetchKeepsOnlyTheHeaderItReads) {
     for (const auto& [headers, script] : std::vector<std::pair<std::string, std::string>>{
              {R"({"X-A":"1","shell-channel-id":"77"})",
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "data not found"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"data not found"]))"},
              {R"({"X-A":"1"})",
-              R"(window.__SHELL_INTERNALS__.runCallback(8, "missing channel id header"))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([8,"missing channel id header"]))"},
              {R"({"shell-channel-id":"77","bad name":"v"})",
               R"(console.error("invalid header `bad name` `v`"))"}}) {
         page_.scripts.clear();
@@ -317,8 +319,9 @@ TEST_F(BridgeTransportsTest, APostedCallIsJudgedBeforeItsOptionsAndPayloadAreRea
     EXPECT_TRUE(scripts.empty());
     post_with(kKey, "https://apps.kelto.example/app");
     ASSERT_EQ(scripts.size(), 1U);
-    EXPECT_EQ(scripts[0],
-              "window.__SHELL_INTERNALS__.runCallback(8, \"Command echo not allowed by ACL\")");
+    EXPECT_EQ(
+        scripts[0],
+        "window.__SHELL_INTERNALS__.runCallbackPair([8,\"Command echo not allowed by ACL\"])");
     post_with(kKey, "shell://localhost/");
     ASSERT_EQ(scripts.size(), 2U);
     EXPECT_EQ(scripts[1], "console.error(\"invalid header `bad name` `v`\")");
@@ -344,7 +347,7 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
     for (const auto& c : std::vector<Case>{
              // As it came: a value made and written again would read [1.5E0,{"a":null}].
              {R"([1.50, {"a" : null}])",
-              R"(window.__SHELL_INTERNALS__.runCallback(7, [1.50, {"a" : null}]))"},
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([7,[1.50, {"a" : null}]]))"},
              {"[1,]", R"(console.error("syntax error"))"},
              {large, "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))"},
              {large.substr(0, large.size() - 1) + "x]", R"(console.error("syntax error"))"},
@@ -366,6 +369,47 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
     }
 }
 
+// A payload read on a worker keeps its message's options, whose headers are checked there too.
+TEST_F(BridgeTransportsTest, APostedPayloadReadAwayKeepsItsOptions) {
+    std::string large = "[";
+    while (large.size() < 512 * 1024) {
+        large += "255,";
+    }
+    large += "0]";
+    const auto message = [&](std::string_view headers) {
+        return R"({"cmd":"echo","callback":7,"error":8,"options":{"headers":)" +
+               std::string(headers) + R"(},"payload":)" + large + R"(,"__SHELL_INVOKE_KEY__":")" +
+               std::string(kKey) + "\"}";
+    };
+    struct Case {
+        std::string headers;
+        std::string script;
+        runtime::HttpHeaders seen;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"({"X-A":"1","X-B":"two"})",
+              "window.__SHELL_INTERNALS__.runCallback(7, JSON.parse('" + large + "'))",
+              {{"X-A", "1"}, {"X-B", "two"}}},
+             {R"({"bad name":"v"})", "console.error(\"invalid header `bad name` `v`\")", {}},
+         }) {
+        SCOPED_TRACE(c.headers);
+        page_.scripts.clear();
+        echo_.headers.clear();
+        const auto& scripts = post(message(c.headers), "shell://localhost/");
+        EXPECT_TRUE(scripts.empty());
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
+            for (auto& task : queue_->take()) {
+                task();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(scripts.size(), 1U);
+        EXPECT_EQ(scripts[0], c.script);
+        EXPECT_EQ(echo_.headers, c.seen);
+    }
+}
+
 TEST_F(BridgeTransportsTest, APostedMessageOverTheLimitIsRefusedOnceJudged) {
     BridgeEndpoint small(*dispatcher_, page_, TaskPoster(queue_), 64);
     const auto& scripts = page_.scripts;
@@ -380,8 +424,8 @@ TEST_F(BridgeTransportsTest, APostedMessageOverTheLimitIsRefusedOnceJudged) {
     post_with(kKey);
     ASSERT_EQ(scripts.size(), 1U);
     EXPECT_EQ(scripts[0],
-              "window.__SHELL_INTERNALS__.runCallback(8, \"request body larger than "
-              "the limit of 64 bytes\")");
+              "window.__SHELL_INTERNALS__.runCallbackPair([8,\"request body larger than "
+              "the limit of 64 bytes\"])");
     EXPECT_EQ(echo_.calls, 0);
 }
 

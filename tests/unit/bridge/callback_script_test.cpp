@@ -25,24 +25,29 @@ TEST(CallbackScript, EscapesBackslashesAndQuotesInsideTheParseArgument) {
     EXPECT_TRUE(json_expression(json) == expected);
 }
 
-TEST(CallbackScript, OutcomesRunTheirCallback) {
+TEST(CallbackScript, OutcomesRunTheirCallbackWithOneJsonArgument) {
     EXPECT_EQ(outcome_script(outcome::Json{R"({"v":1})"}, 7, 9),
-              R"(window.__SHELL_INTERNALS__.runCallback(7, {"v":1}))");
+              R"(window.__SHELL_INTERNALS__.runCallbackPair([7,{"v":1}]))");
     EXPECT_EQ(outcome_script(outcome::Bytes{{0, 1, 255}}, 7, 9),
-              "window.__SHELL_INTERNALS__.runCallback(7, [0,1,255])");
+              "window.__SHELL_INTERNALS__.runCallbackPair([7,[0,1,255]])");
     EXPECT_EQ(outcome_script(outcome::Bytes{{}}, 7, 9),
-              "window.__SHELL_INTERNALS__.runCallback(7, [])");
-    EXPECT_EQ(outcome_script(outcome::Failure{"plugin tray not found"}, 7, 4294967295U),
-              R"(window.__SHELL_INTERNALS__.runCallback(4294967295, "plugin tray not found"))");
+              "window.__SHELL_INTERNALS__.runCallbackPair([7,[]])");
+    EXPECT_EQ(
+        outcome_script(outcome::Failure{"plugin tray not found"}, 7, 4294967295U),
+        R"(window.__SHELL_INTERNALS__.runCallbackPair([4294967295,"plugin tray not found"]))");
 }
 
 TEST(CallbackScript, LargeJsonResultsAreWrappedAsTheExpressionSays) {
     const std::string padding(kInlineJsonLimit, 'z');
     for (const std::string& json :
-         {R"({"a":"it's \\ )" + padding + "\"}", "[\"" + padding + "'\"]", "\"" + padding + "\""}) {
+         {R"({"a":"it's \\ )" + padding + "\"}", "[\"" + padding + "'\"]"}) {
         EXPECT_TRUE(outcome_script(outcome::Json{json}, 7, 9) ==
                     run_callback_script(7, json_expression(json)));
     }
+    // A long string is no object or array: it stays inline.
+    const std::string long_string = "\"" + padding + "\"";
+    EXPECT_TRUE(outcome_script(outcome::Json{long_string}, 7, 9) ==
+                "window.__SHELL_INTERNALS__.runCallbackPair([7," + long_string + "])");
 }
 
 TEST(CallbackScript, LargeByteResultsAreWrappedToo) {

@@ -15,12 +15,36 @@ std::string nested_arrays(int depth) {
 // Text that passes the check must also make a value (a command may read it), and a fault must
 // read the same whichever form the command takes.
 TEST(JsonBodyTest, CheckedTextIsAcceptedAndRefusedExactlyAsAValueWouldBe) {
-    for (const std::string& text : std::vector<std::string>{
-             R"( {"a" : [1.50, true, null, "\u00e9"]} )", "7", R"("s")", "", "[1,", "[1] x",
-             "{'a':1}", "[01]", "\"\x01\"", "[1e999999]", nested_arrays(32), nested_arrays(33)}) {
+    for (const std::string& text :
+         std::vector<std::string>{R"( {"a" : [1.50, true, null, "\u00e9"]} )",
+                                  "7",
+                                  R"("s")",
+                                  "",
+                                  "[1,",
+                                  "[1] x",
+                                  "{'a':1}",
+                                  "[01]",
+                                  "\"\x01\"",
+                                  "[1e999999]",
+                                  nested_arrays(32),
+                                  nested_arrays(33),
+                                  R"("\ud800")",
+                                  R"("\udc00")",
+                                  "\"\xed\xa0\x80\"",
+                                  "\"\xf4\x90\x80\x80\"",
+                                  "[1e1234567890]",
+                                  "[" + std::string(100, '1') + ",01]",
+                                  "[" + std::string(100, '1') + ",,1]",
+                                  "[" + std::string(100, '1') + ",1,]",
+                                  "[" + std::string(100, '7') + "]"}) {
         SCOPED_TRACE(text);
         const auto as_value = decode_json_body(text, JsonBodyForm::value);
         const auto as_text = decode_json_body(text, JsonBodyForm::checked_text);
+        const auto handed_over = decode_owned_json_body(text, JsonBodyForm::checked_text);
+        ASSERT_EQ(as_value.has_value(), handed_over.has_value());
+        if (!as_value) {
+            EXPECT_EQ(as_value.error(), handed_over.error());
+        }
         ASSERT_EQ(as_value.has_value(), as_text.has_value());
         if (!as_value) {
             EXPECT_EQ(as_value.error(), as_text.error());
@@ -72,10 +96,13 @@ TEST(JsonBodyTest, APayloadOnlyCheckedIsJudgedAsAValueWouldBeInWholeOrInPieces) 
 }
 
 TEST(JsonBodyTest, CheckedTextKeepsThePagesOwnWritingWithoutTheSpaceAround) {
-    const auto body = decode_json_body("\n [1.50, {\"a\" : 2}] \t", JsonBodyForm::checked_text);
-    ASSERT_TRUE(body.has_value());
-    ASSERT_TRUE(std::holds_alternative<JsonText>(*body));
-    EXPECT_EQ(std::get<JsonText>(*body).text, R"([1.50, {"a" : 2}])");
+    for (const auto& body :
+         {decode_json_body("\n [1.50, {\"a\" : 2}] \t", JsonBodyForm::checked_text),
+          decode_owned_json_body("\n [1.50, {\"a\" : 2}] \t", JsonBodyForm::checked_text)}) {
+        ASSERT_TRUE(body.has_value());
+        ASSERT_TRUE(std::holds_alternative<JsonText>(*body));
+        EXPECT_EQ(std::get<JsonText>(*body).text, R"([1.50, {"a" : 2}])");
+    }
 }
 
 TEST(JsonBodyTest, FamiliesGetAValueOrNothingAndTheApplicationTheText) {

@@ -5,6 +5,31 @@
 namespace kelto::runtime {
 namespace {
 
+// The last URL read is kept for the same text: a text read again, or read after a fault or after
+// another text, gives what a first reading gives.
+TEST(Url, AnyOrderOfReadingsGivesTheSameParts) {
+    const std::string_view texts[] = {"HTTP://Example.COM:8080/A", "HTTP://Example.COM:8080/A",
+                                      "shell://localhost/",        "http://host:8a/",
+                                      "HTTP://Example.COM:8080/A", "shell://localhost/"};
+    for (const auto text : texts) {
+        const auto again = Url::parse(text);
+        const auto first = [&] {
+            // Another text in between, so that this one is read afresh.
+            (void)Url::parse("about:blank");
+            return Url::parse(text);
+        }();
+        ASSERT_EQ(again.has_value(), first.has_value()) << text;
+        if (first) {
+            EXPECT_EQ(*again, *first) << text;
+            EXPECT_EQ(again->str(), text);
+        } else {
+            EXPECT_EQ(again.error(), first.error());
+        }
+    }
+    EXPECT_EQ(Url::parse("HTTP://Example.COM:8080/A")->port(), 8080);
+    EXPECT_EQ(Url::parse("shell://localhost/")->host(), "localhost");
+}
+
 TEST(Url, ParsesTheParts) {
     struct Case {
         std::string_view text;

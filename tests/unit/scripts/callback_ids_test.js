@@ -7,7 +7,9 @@ const fs = require('node:fs');
 const vm = require('node:vm');
 
 function loadCore(randomStream) {
-  const names = { internals: '__TEST_INTERNALS__', run_callback: 'runCallback' };
+  const names = {
+    internals: '__TEST_INTERNALS__', run_callback: 'runCallback', run_callback_pair: 'runCallbackPair',
+  };
   const source = fs.readFileSync(process.argv[2], 'utf8').replace(/__TEMPLATE_(\w+)__/g, (_, key) => {
     assert.ok(key in names, `core.js asks for a value the test does not give: ${key}`);
     return JSON.stringify(names[key]);
@@ -79,8 +81,26 @@ async function transformCallbackSkipsHeldIds() {
   assert.equal(internals.callbacks.get(kept)(), 'kept');
 }
 
+// The host's answers with JSON text come as [id, value] in one argument: the same run, and the
+// same warning for an id nobody holds.
+async function aPairRunsTheCallbackOfItsId() {
+  const { internals, warnings } = loadCore(stream(5, 6, 7, 8));
+  const first = internals.invoke('first');
+  const second = internals.invoke('second');
+  internals.runCallbackPair([6, 'first failed']);
+  internals.runCallbackPair([7, { answer: [1, 2] }]);
+  await assert.rejects(first, (value) => value === 'first failed');
+  assert.deepEqual(await second, { answer: [1, 2] });
+  assert.deepEqual(warnings, []);
+  internals.runCallbackPair([7, 'late']);
+  assert.equal(warnings.length, 1);
+  assert.match(warnings[0], /Couldn't find callback id 7\./);
+  assert.equal(internals.callbacks.size, 0);
+}
+
 (async () => {
-  for (const test of [invokeIdsDifferFromLiveOnes, freedIdsAreDrawnAgain, transformCallbackSkipsHeldIds]) {
+  for (const test of [invokeIdsDifferFromLiveOnes, freedIdsAreDrawnAgain, transformCallbackSkipsHeldIds,
+                      aPairRunsTheCallbackOfItsId]) {
     await test();
     console.log(`ok ${test.name}`);
   }

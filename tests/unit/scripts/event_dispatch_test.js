@@ -10,8 +10,8 @@ const vm = require('node:vm');
 
 const scripts = process.argv[2];
 const NAMES = {
-  internals: '__TEST_INTERNALS__', run_callback: 'runCallback', deliver_event: 'deliverEvent',
-  listeners_object: '__TEST_LISTENERS__', dispatch_function: '__TEST_DISPATCH__',
+  internals: '__TEST_INTERNALS__', run_callback: 'runCallback', run_callback_pair: 'runCallbackPair',
+  deliver_event: 'deliverEvent', listeners_object: '__TEST_LISTENERS__', dispatch_function: '__TEST_DISPATCH__',
 };
 
 function fill(file, values = {}) {
