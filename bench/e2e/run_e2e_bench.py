@@ -48,6 +48,11 @@ after --resolver-delay (50 ms by default, a lookup that leaves the machine) and 
 as a desktop's caching resolver does (--resolver-no-cache: every query waits), emptied before every
 run: the "named service" rows.
 
+With --desktop-session both subjects run on one desktop session bus, started once for the whole run
+with the desktop's services (dconf, the portal with its GTK back end, the accessibility bus), as
+on a desktop where they are already up; without it there is no session bus, as in CI, and each
+subject's toolkit and engine find none.
+
 The page is served from the secure `shell` scheme and reports to http://127.0.0.1:PORT/report.
 The engine does not block this as mixed content (a loopback address counts as potentially
 trustworthy), so the POST arrives. The report server sends no CORS headers, so the page posts
@@ -68,6 +73,9 @@ from bench_common import (ROOT, ClientListSpy, DelayedResolver, DelayedService, 
                           end_process, harness,
                           measure_memory, next_report, report_failures, summarise, wait_for_exit,
                           write_output)
+
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import desktop_session  # noqa: E402
 
 PAGE_URL = "shell://localhost/bench.html"
 LARGE_SIZE = 50 * 1024 * 1024
@@ -142,10 +150,11 @@ METRICS = [
 SERVICE_NAME = "service.kelto.test"
 
 
-def one_run(name, binary, run_token, display, service, spy, assets, timeout):
+def one_run(name, binary, run_token, display, service, spy, assets, timeout, session_env):
     profile = harness.Profile()
     env = dict(display.env)
     env.update(profile.env)
+    env.update(session_env)
     stderr = tempfile.TemporaryFile()
     result = {"subject": name, "run": run_token}
     process = None
@@ -203,12 +212,13 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout):
 
 
 def one_service_run(name, binary, run_token, display, service, remote, spy, watch, timeout,
-                    resolver=None):
+                    session_env, resolver=None):
     """The service rows; with a resolver, the "named" rows: the page by name, looked up there."""
     prefix = "named" if resolver else "service"
     profile = harness.Profile()
     env = dict(display.env)
     env.update(profile.env)
+    env.update(session_env)
     stderr = tempfile.TemporaryFile()
     result = {"subject": name, "run": run_token, "kind": prefix}
     process = None
@@ -293,6 +303,8 @@ def main():
                         help="the stand-in resolver caches nothing")
     parser.add_argument("--only-service", action="store_true",
                         help="measure only the service page's rows")
+    parser.add_argument("--desktop-session", action="store_true",
+                        help="both subjects on one desktop session bus with its services running")
     parser.add_argument("--output", help="JSON file (default: BUILD/e2e-bench.json)")
     args = parser.parse_args()
 
@@ -304,7 +316,18 @@ def main():
     check_subjects("run_e2e_bench", subjects)
     output = args.output or os.path.join(build, "e2e-bench.json")
 
+    if args.desktop_session and desktop_session.missing_tools():
+        sys.exit(f"run_e2e_bench: missing {desktop_session.missing_tools()}")
+
     display = harness.Display()
+    session = session_profile = None
+    session_env = {}
+    if args.desktop_session:
+        session_profile = harness.Profile()
+        session = desktop_session.DesktopSession(display, session_profile)
+        # Up before the first run, as on a desktop.
+        session.wait_for_portal(0)
+        session_env = session.env
     service = harness.ServiceStandIn()
     remote = DelayedService({"/service.html": SERVICE_PAGE.replace(
         "__REPORT__", service.url("/report"))}, args.service_delay)
@@ -338,7 +361,7 @@ def main():
             for name in order if not args.only_service else ():
                 token = f"{index}-{name}"
                 result = one_run(name, subjects[name], token, display, service, spy, assets,
-                                 args.timeout)
+                                 args.timeout, session_env)
                 result["warmup"] = warmup
                 result["load_average"] = os.getloadavg()
                 runs.append(result)
@@ -354,7 +377,8 @@ def main():
                 for name in order:
                     token = f"{index}-{name}-{kind}"
                     result = one_service_run(name, subjects[name], token, display, service,
-                                             remote, spy, watch, args.timeout, by_name)
+                                             remote, spy, watch, args.timeout, session_env,
+                                             by_name)
                     result["warmup"] = warmup
                     result["load_average"] = os.getloadavg()
                     runs.append(result)
@@ -371,6 +395,9 @@ def main():
         if resolver:
             resolver.close()
         service.close()
+        if session:
+            session.close()
+            session_profile.close()
         display.close()
         shutil.rmtree(assets, ignore_errors=True)
 
@@ -388,6 +415,7 @@ def main():
         "service_delay_s": args.service_delay,
         "resolver_delay_s": args.resolver_delay,
         "resolver_caches": not args.resolver_no_cache,
+        "desktop_session": args.desktop_session,
         "metrics": {key: {"label": label, "unit": unit} for key, label, unit in METRICS},
         "summary": summary,
         "runs": runs,
