@@ -70,7 +70,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_common import (ROOT, ClientListSpy, DelayedResolver, DelayedService,  # noqa: E402
                           PixelWatch, ProcessEnds, alternating, check_subjects, descendants,
-                          end_process, harness,
+                          cpu_delta, cpu_seconds, end_process, harness,
                           measure_memory, next_report, report_failures, summarise, wait_for_exit,
                           write_output)
 
@@ -132,6 +132,8 @@ METRICS = [
     ("page_script_ms", "exec -> shell page first script", "ms"),
     ("fetch_mean_ms", "shell fetch (batch mean)", "ms"),
     ("large_fetch_ms", "shell fetch of 50 MiB", "ms"),
+    ("fetch_cpu_host_us", "shell fetch CPU, host", "us"),
+    ("fetch_cpu_web_us", "shell fetch CPU, web process", "us"),
     ("host_peak_rss_kib", "host peak RSS (VmHWM)", "KiB"),
     ("tree_rss_kib", "process tree RSS", "KiB"),
     ("tree_pss_kib", "process tree PSS", "KiB"),
@@ -173,6 +175,7 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout, ses
 
         started = next_report(service, run_token, "started", timeout)
         result["page_script_ms"] = started["wallMs"] - exec_wall * 1000
+        cpu_at_start = cpu_seconds(process.pid)
 
         latency = next_report(service, run_token, "latency", timeout)
         if "error" in latency:
@@ -183,6 +186,12 @@ def one_run(name, binary, run_token, display, service, spy, assets, timeout, ses
         result["fetch_requests"] = latency["requests"]
         result["fetch_mean_ms"] = latency["batchMs"] / latency["requests"]
         result["large_fetch_ms"] = latency["largeMs"]
+        # CPU from the first script to the page's report, per fetch of the batch: with a long
+        # batch (--batch 20000) the fetches dominate it, and CPU time moves less with the
+        # machine's load than the page's clock does.
+        cpu = cpu_delta(cpu_at_start, cpu_seconds(process.pid))
+        result["fetch_cpu_host_us"] = cpu.get("host", 0.0) * 1e6 / latency["requests"]
+        result["fetch_cpu_web_us"] = cpu.get("WebKitWebProces", 0.0) * 1e6 / latency["requests"]
 
         result.update(measure_memory(process.pid))
 
@@ -263,6 +272,8 @@ def format_value(value, unit):
         return "-"
     if unit == "KiB":
         return f"{value / 1024:.1f} MiB"
+    if unit == "us":
+        return f"{value:.1f} us"
     return f"{value:.2f} ms" if value < 10 else f"{value:.0f} ms"
 
 
@@ -303,6 +314,8 @@ def main():
                         help="the stand-in resolver caches nothing")
     parser.add_argument("--only-service", action="store_true",
                         help="measure only the service page's rows")
+    parser.add_argument("--no-service", action="store_true",
+                        help="skip the service page runs (only the shell page's rows)")
     parser.add_argument("--desktop-session", action="store_true",
                         help="both subjects on one desktop session bus with its services running")
     parser.add_argument("--output", help="JSON file (default: BUILD/e2e-bench.json)")
@@ -372,7 +385,8 @@ def main():
                     f"50 MiB {result['large_fetch_ms']:.0f} ms, "
                     f"VmHWM {result['host_peak_rss_kib'] / 1024:.1f} MiB")
                 print(f"{tag:12} {name:8} {status}", flush=True)
-            kinds = [("service", None)] + ([("named", resolver)] if resolver else [])
+            kinds = [] if args.no_service else (
+                [("service", None)] + ([("named", resolver)] if resolver else []))
             for kind, by_name in kinds:
                 for name in order:
                     token = f"{index}-{name}-{kind}"

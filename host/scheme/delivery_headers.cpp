@@ -3,10 +3,11 @@
 #include "runtime/ascii.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelto::host::scheme {
 
@@ -18,29 +19,42 @@ bool is_deliverable_value(std::string_view value) {
     return std::ranges::all_of(value, [](char c) { return c == '\t' || (c >= ' ' && c <= '~'); });
 }
 
+void lower_in_place(std::string& name) {
+    for (char& c : name) {
+        c = runtime::to_lower_ascii(c);
+    }
+}
+
+std::string decimal(std::size_t value) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return {digits, end};
+}
+
 }  // namespace
 
-runtime::HttpHeaders engine_delivery_headers(const runtime::HttpResponse& response) {
-    std::optional<std::string> content_type;
-    runtime::HttpHeaders others;
-    for (const auto& [name, value] : response.headers) {
-        std::string lowered = runtime::to_lower_ascii(name);
+runtime::HttpHeaders engine_delivery_headers(runtime::HttpHeaders headers, std::size_t body_size) {
+    runtime::HttpHeaders delivered;
+    delivered.reserve(headers.size() + 2);
+    delivered.emplace_back("content-type", std::string());
+    delivered.emplace_back("content-length", decimal(body_size));
+    bool typed = false;
+    for (auto& [name, value] : headers) {
         if (!is_deliverable_value(value)) {
             continue;
         }
-        if (lowered == "content-type") {
-            if (!content_type) {
-                content_type = value;
+        lower_in_place(name);
+        if (name == "content-type") {
+            if (!std::exchange(typed, true)) {
+                delivered.front().second = std::move(value);
             }
-        } else if (lowered != "content-length") {
-            others.emplace_back(std::move(lowered), value);
+        } else if (name != "content-length") {
+            delivered.emplace_back(std::move(name), std::move(value));
         }
     }
-    runtime::HttpHeaders delivered;
-    delivered.reserve(others.size() + 2);
-    delivered.emplace_back("content-type", content_type.value_or("application/octet-stream"));
-    delivered.emplace_back("content-length", std::to_string(response.body.size()));
-    std::ranges::move(others, std::back_inserter(delivered));
+    if (!typed) {
+        delivered.front().second = "application/octet-stream";
+    }
     return delivered;
 }
 

@@ -55,6 +55,24 @@ TEST(EngineDeliveryHeadersTest, FirstUsableContentTypeCounts) {
             {"content-type", "application/octet-stream"}, {"content-length", "1"}, {"x-a", "b"}}));
 }
 
+TEST(EngineDeliveryHeadersTest, TakenHeadersGiveTheSameSetAsTheResponse) {
+    const HttpHeaders given{{"Content-Length", "7"},
+                            {"X-B", "a\nb"},
+                            {"Access-Control-Allow-Origin", "shell://localhost"},
+                            {"CONTENT-TYPE", "text/css"},
+                            {"Content-Type", "text/html"},
+                            {"X-Frame-Options", "DENY"}};
+    const auto from_response = engine_delivery_headers(response_with(given, "pong\n"));
+    EXPECT_EQ(from_response, (HttpHeaders{{"content-type", "text/css"},
+                                          {"content-length", "5"},
+                                          {"access-control-allow-origin", "shell://localhost"},
+                                          {"x-frame-options", "DENY"}}));
+    EXPECT_EQ(engine_delivery_headers(given, 5), from_response);
+    EXPECT_EQ(engine_delivery_headers({}, 18446744073709551615U),
+              (HttpHeaders{{"content-type", "application/octet-stream"},
+                           {"content-length", "18446744073709551615"}}));
+}
+
 struct ValueCase {
     std::string value;
     bool delivered;
