@@ -17,7 +17,9 @@ every figure is a batch's time divided by its size):
   fan-out L     one emission of an event to L listeners (L = 1, 10, 100) of the page: from the
                 emit call until the last listener has run. The product emits with
                 "plugin:event|emit"; the floor fetches shell://localhost/emit, whose handler
-                evaluates the same delivery script with the same ids.
+                evaluates a delivery script as a bare program writes one (a statement calling the
+                page's dispatch function with the event and the same ids; the host's own is one
+                call with one JSON argument, which the engine runs without compiling it).
   shaped fan-out 10  the same emission to 10, but the floor's request has the bridge's shape (a
                 POST of the arguments to ipc://localhost/emit with the four headers, delivering
                 before it answers); the product's figure is its fan-out 10 again.

@@ -4,6 +4,7 @@ process); where it is installed, the toolkit and the engine still ask it, as the
 
 import os
 import shutil
+import subprocess
 import unittest
 
 import harness
@@ -38,6 +39,9 @@ class WithoutASessionBus(harness.EngineTestCase):
             self.skipTest(f"{LAUNCHER} is installed here")
         if not shutil.which("strace"):
             self.skipTest("strace is missing: scripts/install-deps.sh --tests")
+        if subprocess.run(["strace", "-qq", "-e", "trace=none", "true"],
+                          capture_output=True).returncode != 0:
+            self.skipTest("strace may not trace here")
         trace = os.path.join(self.folder("kelto-bus-trace-"), "exec.log")
         # Every program start of the tree, tried or done, with its path.
         app = self.launch("strace", ("-f", "-qq", "-e", "trace=execve", "-e", "signal=none",
