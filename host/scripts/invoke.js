@@ -67,7 +67,9 @@
     return tag + '_';
   }
 
-  // The byte arrays met while one value is encoded; made only when there is one. A page's
+  // The byte arrays met while one value is encoded, by index and with their count; made only
+  // when there is one. Without a prototype, so that an index accessor a page defines on
+  // Array.prototype or Object.prototype neither takes nor replaces them. A page's
   // __SHELL_TO_IPC_KEY__ method may encode another value meanwhile, so each encoding keeps the
   // outer one's and puts it back.
   let byteArrays = null;
@@ -83,11 +85,12 @@
     }
     if (item instanceof Uint8ArrayType || item instanceof ArrayBufferType) {
       if (byteArrays === null) {
-        byteArrays = [];
+        byteArrays = { __proto__: null, count: 0 };
         tag = bytesTag();
       }
-      const index = byteArrays.length;
+      const index = byteArrays.count;
       byteArrays[index] = item instanceof Uint8ArrayType ? item : new Uint8ArrayType(item);
+      byteArrays.count = index + 1;
       return tag + index;
     }
     if (typeof item === 'object' && '__SHELL_TO_IPC_KEY__' in item) {

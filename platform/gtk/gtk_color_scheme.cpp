@@ -67,7 +67,7 @@ DesktopColorScheme::DesktopColorScheme()
                                            hand_over(std::move(link)), destroy_data<Link>);
     first_read_context_ = GlibPtr<GMainContext>(g_main_context_new());
     g_main_context_push_thread_default(first_read_context_.get());
-    read("ReadOne");
+    read();
     g_main_context_pop_thread_default(first_read_context_.get());
 }
 
@@ -118,7 +118,7 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
     if (unanswered && !forced_) {
         // The late answer is asked for again on the program's own loop, to be followed there.
         cancellable_ = MainThreadRef<GCancellable>::adopt(g_cancellable_new());
-        read("ReadOne");
+        read();
     }
 }
 
@@ -127,11 +127,18 @@ void DesktopColorScheme::force(Theme theme) {
     set_prefer_dark(theme == Theme::dark);
 }
 
-void DesktopColorScheme::read(const char* method) {
+void DesktopColorScheme::read() {
     answer_pending_ = true;
-    g_dbus_connection_call(bus_.get(), kPortal, kPortalPath, kSettings, method,
-                           g_variant_new("(ss)", kNamespace, kKey), G_VARIANT_TYPE("(v)"),
-                           G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_read, this);
+    // Portals before version 2 know only Read, later ones may drop it: both are asked at once,
+    // since the first answer is handled only when the first window is about to be made, and a
+    // second question asked only then would keep that window waiting for its round trip.
+    reads_pending_ = 0;
+    for (const char* method : {"ReadOne", "Read"}) {
+        ++reads_pending_;
+        g_dbus_connection_call(bus_.get(), kPortal, kPortalPath, kSettings, method,
+                               g_variant_new("(ss)", kNamespace, kKey), G_VARIANT_TYPE("(v)"),
+                               G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), on_read, this);
+    }
 }
 
 void DesktopColorScheme::on_read(GObject* bus, GAsyncResult* result, gpointer self) {
@@ -142,16 +149,17 @@ void DesktopColorScheme::on_read(GObject* bus, GAsyncResult* result, gpointer se
         return;
     }
     auto* scheme = static_cast<DesktopColorScheme*>(self);
-    scheme->answer_pending_ = false;
+    --scheme->reads_pending_;
     if (reply == nullptr) {
-        // Portals before version 2 know only Read. Any other fault (no portal, no such
-        // setting) leaves the toolkit's settings as they are.
-        if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) {
-            scheme->read("Read");
+        // The method this portal does not know, or a fault (no portal, no such setting): when
+        // neither answers, the toolkit's settings stay as they are.
+        if (scheme->reads_pending_ == 0) {
+            scheme->answer_pending_ = false;
         }
         return;
     }
-    if (scheme->changed_) {
+    // The first value is the answer; the other method's reads the same setting.
+    if (!std::exchange(scheme->answer_pending_, false) || scheme->changed_) {
         return;
     }
     g_autoptr(GVariant) value = g_variant_get_child_value(reply, 0);

@@ -36,7 +36,7 @@ class DesktopColorScheme {
     static void on_read(GObject* bus, GAsyncResult* result, gpointer self);
     static void on_setting_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar*, GVariant* parameters, gpointer link);
-    void read(const char* method);
+    void read();
     void follow(GVariant* value);
     static void set_prefer_dark(bool dark);
 
@@ -52,6 +52,8 @@ class DesktopColorScheme {
     GlibPtr<GMainContext> first_read_context_;
     MainThreadRef<GCancellable> cancellable_;
     bool answer_pending_ = false;
+    // The questions of the current read still to be answered.
+    int reads_pending_ = 0;
     // The toolkit's own preference, before the desktop's was applied: what "no preference" means.
     bool toolkit_prefers_dark_ = false;
     bool forced_ = false;

@@ -64,6 +64,13 @@ const I = window.__SHELL_INTERNALS__;
   results.typedArray = await settle(I.invoke('echo', new Uint16Array([1, 65535]))
     .then(bytesOf));
   results.map = await settle(I.invoke('echo', {m: new Map([['k', 1]]), u: new Uint8Array([7, 8])}));
+  // An index accessor that a page defines on Array.prototype meets none of the invoke script's
+  // own arrays: byte arrays, small and large, still travel as their numbers.
+  Object.defineProperty(Array.prototype, '0', {configurable: true, get() {}, set() {}});
+  const indexed = I.invoke('echo', {u: new Uint8Array([7, 8]), v: new Uint8Array(600).fill(9)});
+  delete Array.prototype[0];
+  results.indexAccessor = await settle(indexed.then((value) => [value.u, value.v.length,
+                                                                value.v[599]]));
   // A JSON body large enough to be parsed away from the main thread.
   const long = Array.from({length: 100000}, (_, i) => i);
   results.long = await settle(I.invoke('echo', {long}).then(

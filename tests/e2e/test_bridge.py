@@ -69,6 +69,7 @@ class Bridge(harness.EngineTestCase):
         # A typed array travels as its bytes (little-endian here).
         self.assertEqual(r["typedArray"], {"ok": [1, 0, 255, 255]})
         self.assertEqual(r["map"], {"ok": {"m": {"k": 1}, "u": [7, 8]}})
+        self.assertEqual(r["indexAccessor"], {"ok": [[7, 8], 600, 9]})
         self.assertEqual(r["long"], {"ok": [100000, True]})
         self.assertEqual(r["bigBody"], {"ok": [3 * 1024 * 1024 + 5, True]})
         self.assertEqual(r["plugin:window|set_title"],

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <boost/json/parse.hpp>
 
@@ -9,8 +10,8 @@
 #include "tests/fuzz/fuzz_check.hpp"
 
 // Input: any text. The quick check vouches only for a text the JSON library's parser accepts with
-// the options the bridge uses, and a text it vouches for stays vouched for as the payload of an
-// array of integers long enough to be read in blocks.
+// the options the bridge uses: the text itself, and the text as the last element of an array of
+// integers long enough to be read in blocks.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using kelto::host::bridge::quick_json_check;
     using kelto::host::bridge::QuickJsonVerdict;
@@ -30,8 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     inside.append(text);
     inside += "]";
-    if (quick_json_check(inside, 32) == QuickJsonVerdict::valid) {
-        KELTO_FUZZ_CHECK(accepted(inside));
+    // In a block of exactly its size, as the fuzzer's own input is: a read past the end does not
+    // land in the string's spare room, where the sanitizer would not see it.
+    const std::vector<char> block(inside.begin(), inside.end());
+    const std::string_view wrapped(block.data(), block.size());
+    if (quick_json_check(wrapped, 32) == QuickJsonVerdict::valid) {
+        KELTO_FUZZ_CHECK(accepted(wrapped));
     }
     return 0;
 }
