@@ -108,7 +108,9 @@ void DesktopColorScheme::settle(std::chrono::milliseconds bound) {
         g_source_destroy(timeout);
     }
     const bool unanswered = answer_pending_;
-    if (unanswered) {
+    if (unanswered || reads_pending_ > 0) {
+        // Given up, or answered while the other method's question is still out: its reply would
+        // go to this context, which nobody runs again. Cancelled here, it ends in the loop below.
         g_cancellable_cancel(cancellable_.get());
     }
     while (g_main_context_iteration(context, FALSE)) {
