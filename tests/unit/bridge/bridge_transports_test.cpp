@@ -4,6 +4,7 @@
 
 #include <boost/json/serialize.hpp>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -114,15 +115,24 @@ class BridgeTransportsTest : public ::testing::Test {
         return page_.scripts;
     }
 
-    // Runs what other threads posted to the main thread until the request is answered.
-    void run_posted_until_answered(const test::FakeSchemeRequest& request) {
+    // Runs what other threads posted to the main thread until `done` holds, or 30 s have gone.
+    void run_posted_until(const std::function<bool()>& done) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (request.responses == 0 && std::chrono::steady_clock::now() < give_up) {
+        while (!done() && std::chrono::steady_clock::now() < give_up) {
             for (auto& task : queue_->take()) {
                 task();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    void run_posted_until_answered(const test::FakeSchemeRequest& request) {
+        run_posted_until([&] { return request.responses != 0; });
+    }
+
+    // Until the page has been given a script: an answer or fault made on a worker.
+    void run_posted_until_scripted() {
+        run_posted_until([this] { return !page_.scripts.empty(); });
     }
 
     static std::string body_text(const runtime::HttpResponse& response) {
@@ -357,13 +367,7 @@ TEST_F(BridgeTransportsTest, APostedPayloadReachesTheApplicationAsCheckedText) {
         const auto& scripts = post(posted_echo(c.payload), "shell://localhost/");
         // A large payload is read on a worker; its answer or fault comes back to this thread.
         EXPECT_EQ(scripts.empty(), c.payload.size() > 128 * 1024);
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
-            for (auto& task : queue_->take()) {
-                task();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        run_posted_until_scripted();
         ASSERT_EQ(scripts.size(), 1U);
         EXPECT_EQ(scripts[0], c.script);
     }
@@ -397,13 +401,7 @@ TEST_F(BridgeTransportsTest, APostedPayloadReadAwayKeepsItsOptions) {
         echo_.headers.clear();
         const auto& scripts = post(message(c.headers), "shell://localhost/");
         EXPECT_TRUE(scripts.empty());
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (scripts.empty() && std::chrono::steady_clock::now() < give_up) {
-            for (auto& task : queue_->take()) {
-                task();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        run_posted_until_scripted();
         ASSERT_EQ(scripts.size(), 1U);
         EXPECT_EQ(scripts[0], c.script);
         EXPECT_EQ(echo_.headers, c.seen);
