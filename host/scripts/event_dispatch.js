@@ -28,11 +28,7 @@
   // The host's delivery script is one call of this with one JSON argument, a shape the engine
   // runs as data, without compiling a script for each emission's text.
   Object.defineProperty(internals, __TEMPLATE_deliver_event__, {
-    value: (emission) => {
-      const deliver = window[__TEMPLATE_dispatch_function__];
-      if (typeof deliver === 'function') {
-        deliver({ event: emission.event, payload: emission.payload }, emission.ids);
-      }
-    },
+    value: (emission) =>
+      dispatch({ event: emission.event, payload: emission.payload }, emission.ids),
   });
 })();
