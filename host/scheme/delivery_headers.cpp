@@ -3,8 +3,6 @@
 #include "runtime/ascii.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,19 +23,13 @@ void lower_in_place(std::string& name) {
     }
 }
 
-std::string decimal(std::size_t value) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    return {digits, end};
-}
-
 }  // namespace
 
 runtime::HttpHeaders engine_delivery_headers(runtime::HttpHeaders headers, std::size_t body_size) {
     runtime::HttpHeaders delivered;
     delivered.reserve(headers.size() + 2);
     delivered.emplace_back("content-type", std::string());
-    delivered.emplace_back("content-length", decimal(body_size));
+    delivered.emplace_back("content-length", std::to_string(body_size));
     bool typed = false;
     for (auto& [name, value] : headers) {
         if (!is_deliverable_value(value)) {
