@@ -132,9 +132,11 @@ std::expected<InvokeBody, std::string> decode_owned_json_body(std::string text, 
     if (auto decoded = decode_unless_kept(text, form)) {
         return std::move(*decoded);
     }
-    if (const auto trimmed = without_json_space(text); trimmed.size() != text.size()) {
-        text = std::string(trimmed);
-    }
+    // Trimmed in place: the handed-over buffer is kept, not copied.
+    const auto trimmed = without_json_space(text);
+    const auto front = static_cast<std::size_t>(trimmed.data() - text.data());
+    text.resize(front + trimmed.size());
+    text.erase(0, front);
     return JsonText{std::move(text)};
 }
 

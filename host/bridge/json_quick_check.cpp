@@ -1,5 +1,7 @@
 #include "host/bridge/json_quick_check.hpp"
 
+#include "host/bridge/json_space.hpp"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -21,10 +23,6 @@ constexpr int kLongestExponent = 9;
 // The nesting is kept as one bit per level.
 constexpr std::size_t kDeepestNesting = 64;
 
-bool is_space(Byte c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 bool is_digit(Byte c) {
     return static_cast<unsigned>(c - '0') < 10u;
 }
@@ -41,7 +39,7 @@ int hex_value(Byte c) {
 }
 
 const Byte* skip_spaces(const Byte* p, const Byte* end) {
-    while (p < end && is_space(*p)) {
+    while (p < end && is_json_space(static_cast<char>(*p))) {
         ++p;
     }
     return p;

@@ -148,18 +148,6 @@ void GtkAppWindow::when_first_mapped(std::function<void()> then) {
         return;
     }
     first_mapped_ = std::move(then);
-    if (first_map_handler_ == 0) {
-        first_map_handler_ = g_signal_connect(window_, "map-event", G_CALLBACK(on_first_map), this);
-    }
-}
-
-gboolean GtkAppWindow::on_first_map(GtkWidget* widget, GdkEvent*, gpointer self) {
-    auto* window = static_cast<GtkAppWindow*>(self);
-    g_signal_handler_disconnect(widget, std::exchange(window->first_map_handler_, 0));
-    if (auto then = std::exchange(window->first_mapped_, nullptr)) {
-        runtime::call_or_die(then);
-    }
-    return FALSE;
 }
 
 void GtkAppWindow::apply_size_limits() {
@@ -304,6 +292,9 @@ gboolean GtkAppWindow::on_map(GtkWidget* widget, GdkEvent*, gpointer self) {
     auto* window = static_cast<GtkAppWindow*>(self);
     window->fit_frame_to_work_area();
     window->icons_.set_all_when_idle(GTK_WINDOW(widget));
+    if (auto then = std::exchange(window->first_mapped_, nullptr)) {
+        runtime::call_or_die(then);
+    }
     return FALSE;
 }
 

@@ -65,7 +65,6 @@ class GtkAppWindow final : public Window {
 
   private:
     static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
-    static gboolean on_first_map(GtkWidget*, GdkEvent*, gpointer self);
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static void on_webview_allocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
@@ -130,8 +129,8 @@ class GtkAppWindow final : public Window {
     std::optional<PhysicalPosition> last_position_;
     double last_scale_ = 0;
     std::optional<Theme> last_theme_;
+    // Run by the first map event.
     std::function<void()> first_mapped_;
-    gulong first_map_handler_ = 0;
 };
 
 }  // namespace kelto::platform::gtk
